@@ -1,0 +1,113 @@
+# Runs 32-bit Windows programs in private Wine prefixes. Source setup.sh first.
+wine_dir=$root/build/wine
+template=$wine_dir/template
+runtime=$wine_dir/runtime
+wineserver=/usr/lib/wine/wineserver
+
+export WINEDEBUG=${WINEDEBUG:--all}
+# With Wine's debugger left on, a crash would hang for ever.
+export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe,winedbg.exe='
+# A prefix takes its language and code page from the locale.
+export LC_ALL=C.UTF-8
+unset WINEARCH WINEPREFIX
+
+# Chooses the loaders: Debian's own, or the emulated ones if setup_wine has made them.
+choose_loaders() {
+  local folder=/usr/lib/wine
+  [[ ! -e $runtime/lib/wine/wine ]] || folder=$runtime/lib/wine
+  wine=$folder/wine
+  wine64=$folder/wine64
+}
+choose_loaders
+
+runs_32_bit_code() { /usr/lib/wine/wine --version &>/dev/null; }
+
+# Unpacks qemu-i386 from the backports: the version in plain Debian 12 is too slow and crashes.
+fetch_emulator() (
+  local apt=$wine_dir/apt mirror
+  mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Codename: bookworm' | sed -n 1p)
+  if [[ -z $mirror ]]; then
+    as_root apt-get -qq update
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Codename: bookworm' | sed -n 1p)
+  fi
+  trap 'rm -rf "$apt"' EXIT
+  mkdir -p "$apt/lists/partial"
+  cd "$apt"
+  echo "deb [arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
+    "$mirror bookworm-backports main" >sources.list
+  local private=(-qq -o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=-
+    -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt" -o "APT::Sandbox::User=$(id -un)")
+  apt-get "${private[@]}" update
+  apt-get "${private[@]}" download qemu-user/bookworm-backports
+  dpkg-deb --fsys-tarfile qemu-user_*.deb | tar -x ./usr/bin/qemu-i386
+  mv usr/bin/qemu-i386 "$runtime/lib/wine/"
+)
+
+# Wine looks for its 32-bit loader beside the 64-bit one, so both go into a folder of our own, where
+# the 32-bit one is a script that starts the emulator.
+make_emulated_runtime() {
+  say "This machine runs no 32-bit code: setting up the emulator"
+  local folder=$runtime/lib/wine
+  rm -rf "$runtime"
+  mkdir -p "$folder"
+  fetch_emulator
+  ln -s /usr/share "$runtime/"
+  ln -s /usr/lib/{x86_64,i386}-linux-gnu "$runtime/lib/"
+  ln -s "$wineserver" "$folder/"
+  cp /usr/lib/wine/wine64 "$folder/"
+  cp /usr/lib/wine/wine "$folder/wine.elf"
+  printf '%s\n' '#!/bin/sh' 'exec "${0%/*}/qemu-i386" -0 "$0" "$0.elf" "$@"' >"$folder/wine"
+  chmod +x "$folder/wine"
+}
+
+make_template() {
+  say "Making a Wine prefix"
+  rm -rf "$template.new"
+  WINEPREFIX=$template.new DISPLAY='' "$wine64" wineboot --init </dev/null &>"$wine_dir/wineboot.log"
+  WINEPREFIX=$template.new "$wineserver" --wait
+  # Clones share the template's files, so none of them may ever bring those up to date.
+  echo disable >"$template.new/.update-timestamp"
+  mv "$template.new" "$template"
+}
+
+setup_wine() {
+  install_packages wine wine64 wine32:i386 fonts-wine fonts-liberation xvfb
+  mkdir -p "$wine_dir"
+  [[ -e $runtime/lib/wine/wine ]] || runs_32_bit_code || make_emulated_runtime
+  choose_loaders
+  [[ -d $template ]] || make_template
+}
+
+# Makes the prefix $1: a machine of its own that shares all files but the registry with the template.
+clone_prefix() {
+  cp -alT "$template" "$1"
+  cp --remove-destination "$template"/*.reg "$1/"
+}
+
+# Boots $WINEPREFIX. Its background processes must not inherit the caller's pipes and hold them open.
+start_prefix() {
+  "$wineserver" --persistent </dev/null &>/dev/null
+  "$wine64" wineboot </dev/null &>/dev/null
+}
+
+stop_prefix() {
+  "$wineserver" --kill &>/dev/null || true
+  "$wineserver" --wait
+}
+
+# Starts a virtual screen and points DISPLAY at it.
+start_display() {
+  local number
+  read -r number < <(exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>&1 </dev/null &>/dev/null) || fail "The virtual display did not start"
+  display_pid=$!
+  export DISPLAY=:$number
+}
+
+stop_display() {
+  [[ -n ${display_pid:-} ]] || return 0
+  kill "$display_pid" 2>/dev/null || true
+  wait "$display_pid" 2>/dev/null || true
+}
+
+windows_path() { printf 'Z:%s\n' "${1//\//\\}"; }

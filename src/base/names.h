@@ -1,0 +1,71 @@
+// The vocabulary of the configuration: key paths, value names and texts that several sources share.
+#pragma once
+
+#include "framework/text.h"
+
+// Paths below HKEY_LOCAL_MACHINE
+inline constexpr char kKeyRoot[] = R"(SOFTWARE\VORMANT\TAVRI)";
+inline constexpr char kKeyLogNames[] = R"(SOFTWARE\VORMANT\TAVRI\LogNames)";
+inline constexpr char kKeyLogDevices[] = R"(SOFTWARE\VORMANT\TAVRI\LogDevices)";
+inline constexpr char kKeyDefDevices[] = R"(SOFTWARE\VORMANT\TAVRI\DefDevices)";
+inline constexpr char kKeyBoardDefinitions[] = R"(SOFTWARE\VORMANT\TAVRI\DefDevices\DeviceID)";
+inline constexpr char kKeyNetTypeDefinitions[] = R"(SOFTWARE\VORMANT\TAVRI\DefDevices\CP_TYPE)";
+inline constexpr char kKeyDefaultLogDevices[] =
+    R"(SOFTWARE\VORMANT\TAVRI\DefDevices\DefaultLogDevices)";
+inline constexpr char kKeyDlls[] = R"(SOFTWARE\VORMANT\TAVRI\DLLs)";
+inline constexpr char kKeyWqsp[] = R"(SOFTWARE\VORMANT\TAVRI\WQSP)";
+inline constexpr char kKeyTraceParams[] = R"(SOFTWARE\VORMANT\TAVRI\TrcParams)";
+inline constexpr char kKeySharedFolder[] = R"(Software\VORMANT\VXTSW\Global)";
+inline constexpr char kKeyServices[] = R"(System\CurrentControlSet\Services)";
+
+// Subkeys of a parameter set, a definition or a board
+inline constexpr char kSubKeyNdi[] = "Ndi";
+inline constexpr char kSubKeyParams[] = "Params";
+
+// The folders of definitions, as the configuration server names them
+inline constexpr char kFolderBoards[] = "Boards";
+inline constexpr char kFolderProtocols[] = "Protocols";
+inline constexpr char kFolderDefaultLogDevices[] = "DefaultLogDevices";
+
+// Values of an access point
+inline constexpr char kValueLogDevice[] = "LogDevice";
+inline constexpr char kValueDefaultNetType[] = "DefaultNetType";
+
+// Values of a parameter set
+inline constexpr char kValueCpType[] = "CP_TYPE";
+inline constexpr char kValueDeviceId[] = "DeviceID";
+inline constexpr char kValueHardwareId[] = "HardwareID";
+inline constexpr char kValueUnit[] = "Unit";
+
+// Values of an access point, and NDI values of a parameter set
+inline constexpr char kValueDescText[] = "DescText";
+inline constexpr char kValueEnableDelete[] = "enable_delete";
+inline constexpr char kValueHidden[] = "hidden";
+inline constexpr char kValueLockedByApplication[] = "LOCKED BY (APPLICATION)";
+inline constexpr char kValueLockedByThread[] = "LOCKED BY (THREAD_POINTER)";
+inline constexpr char kValuePropSheet[] = "PropSheet";
+
+// Values of a definition or a board
+inline constexpr char kValueAlias[] = "Alias";
+inline constexpr char kValueBoardMap[] = "BoardMap";
+
+// Values of kKeyWqsp that a caller leaves for one use of the library
+inline constexpr char kValueCallingApp[] = "CallingApp";
+inline constexpr char kValueLangExt[] = "LangExt";
+inline constexpr char kValueWinLang[] = "WinLang";
+inline constexpr char kValueFilter1[] = "Filter1";
+inline constexpr char kValueFilterRvb[] = "F_RVB";
+
+// The value of kKeySharedFolder
+inline constexpr char kValueSharedPath[] = "SharedPath";
+
+inline constexpr char kDefaultLogName[] = "Q9ONLINE";
+inline constexpr char kTempLogDevicePrefix[] = "WQSP_TEMP_LOG_DEVICE____";
+inline constexpr char kGlobalNamespace[] = "Global";
+
+// Any of these separates the network types of a CP_TYPE value.
+inline constexpr char kNetTypeSeparators[] = " |";
+
+inline constexpr char kTrue[] = "true";
+inline constexpr char kFalse[] = "false";
+inline bool IsTrue(const char* value) { return EqualsNoCase(value, kTrue); }

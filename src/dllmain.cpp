@@ -1,0 +1,8 @@
+// Where Windows enters the library when it loads and unloads it.
+#include "panel/q9ixatdx.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, void* /*reserved*/) {
+  if (reason == DLL_PROCESS_ATTACH) return theApp.InitInstance();
+  if (reason == DLL_PROCESS_DETACH) theApp.ExitInstance();
+  return TRUE;
+}

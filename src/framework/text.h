@@ -1,0 +1,41 @@
+// Comparing, splitting, formatting and converting texts. A null pointer counts as the empty text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "framework/string_list.h"
+
+inline bool IsEmpty(const char* text) { return !text || !*text; }
+
+// Case is that of the system's code page and does not depend on the C locale: names compare as the
+// registry compares them.
+int CompareNoCase(const char* a, const char* b);
+inline bool EqualsNoCase(const char* a, const char* b) { return CompareNoCase(a, b) == 0; }
+bool StartsWithNoCase(const char* text, const char* prefix);
+bool ContainsNoCase(const char* text, const char* part);
+CString ToLower(CString text);
+CString ToUpper(CString text);
+
+// Orders the keys of a map or set without case.
+struct LessNoCase {
+  using is_transparent = void;
+  bool operator()(const char* a, const char* b) const { return CompareNoCase(a, b) < 0; }
+};
+
+// The parts between any of `separators`, empty parts included. The empty text has no parts.
+CStringList Split(const char* text, const char* separators);
+
+// The text after the last backslash, or all of it.
+CString LastPathPart(const CString& path);
+
+[[gnu::format(gnu_printf, 1, 2)]] CString Format(const char* format, ...);
+
+// Copies as much of `text` as fits, for a fixed field of a record whose texts are meant to be cut.
+template <size_t Capacity>
+void CopyCut(char (&field)[Capacity], const CString& text) {
+  field[std::string_view(text.c_str()).copy(field, Capacity - 1)] = '\0';
+}
+
+std::wstring ToWide(const char* text);
+CString ToAnsi(std::wstring_view text);
