@@ -23,6 +23,166 @@ extern "C" {
 
 /* ---- Access points, parameter sets and templates ---- */
 
+/* The first call connects to the configuration server and starts it if need be. When the server
+ * refuses a request, buffers and sizes stay as they were: ERROR_FILE_NOT_FOUND is a missing value,
+ * WQSP_ERR_KEY_NOT_FOUND a missing object. Enumerations count from 0 and end with
+ * WQSP_ERR_NO_MORE_ITEMS; where a name and a value come back, a name that does not fit leaves the
+ * value and its size untouched. */
+
+/* Access points */
+
+/* 0 when the access point exists. */
+Q9_API LONG LogNameExists(const char* logName);
+/* Creates an access point that may be deleted again. An existing one is refused and unchanged. */
+Q9_API LONG LogNameCreate(const char* logName);
+/* Deletes an access point. WQSP_ERR_LOG_NAME_LOCKED when another thread has locked it, and
+ * WQSP_ERR_LOG_NAME_NOT_DELETABLE when it is in use or its "enable_delete" is not "true". */
+Q9_API LONG LogNameDel(const char* logName);
+
+/* The name of the assigned parameter set, which is empty when the assignment was cleared. */
+Q9_API LONG LogNameGetLogDevice(const char* logName, char* buffer, DWORD* size);
+/* Assigns a set and copies its network type; the empty name clears the assignment. An unknown set
+ * (WQSP_ERR_KEY_NOT_FOUND), another thread's lock or a refused write changes nothing. */
+Q9_API LONG LogNameSetLogDevice(const char* logName, const char* logDevice);
+
+/* Read, write and delete one value of an access point, whether or not it is locked. */
+Q9_API LONG LogNameGetValue(const char* logName, const char* parameter, char* buffer, DWORD* size);
+Q9_API LONG LogNameSetValue(const char* logName, const char* parameter, const char* value);
+Q9_API LONG LogNameDelValue(const char* logName, const char* parameter);
+
+/* The access point, or an access point's value, at `index`. Each call asks the server. */
+Q9_API LONG LogNameGetEnum(DWORD index, char* buffer, DWORD* size);
+Q9_API LONG LogNameGetEnumValue(const char* logName, DWORD index, char* name, DWORD* nameSize,
+                                char* value, DWORD* valueSize);
+
+/* Parameter sets */
+
+/* 0 when the set exists. Pass 0 as `flag`, which only the server interprets. */
+Q9_API LONG LogDeviceExists(const char* logDevice, DWORD flag);
+/* Creates a set from the default definition of that name. */
+Q9_API LONG LogDeviceCreateFromDef(const char* logDevice, const char* definition);
+/* Copies a set to a new name and marks the copy as visible and deletable. An existing target is
+ * refused and unchanged. */
+Q9_API LONG LogDeviceCopy(const char* from, const char* to);
+/* Deletes a set, whatever its "enable_delete" says, unless another thread has locked it
+ * (WQSP_ERR_LOG_DEVICE_LOCKED). */
+Q9_API LONG LogDeviceDel(const char* logDevice);
+
+/* Read and write one value, whether or not the set is locked. The values of "soft_entry",
+ * "DP_MODE", "busparam" and "subnet_typ" are words here and short codes in the store. */
+Q9_API LONG LogDeviceGetValue(const char* logDevice, const char* parameter, char* buffer,
+                              DWORD* size);
+Q9_API LONG LogDeviceSetValue(const char* logDevice, const char* parameter, const char* value);
+/* Deletes one value, unless another thread has locked the set (WQSP_ERR_LOG_DEVICE_LOCKED). */
+Q9_API LONG LogDeviceDelValue(const char* logDevice, const char* parameter);
+/* Has the server apply the bus profile `value` to the set. */
+Q9_API LONG LogDeviceSetBusparams(const char* logDevice, const char* value);
+
+/* Read, write and delete an NDI value: one that describes the set rather than the interface. The
+ * WQSP_ forms refuse a null argument themselves; the others leave that to the server. */
+Q9_API LONG LogDeviceGetNdiValue(const char* logDevice, const char* parameter, char* buffer,
+                                 DWORD* size);
+Q9_API LONG LogDeviceSetNdiValue(const char* logDevice, const char* parameter, const char* value);
+Q9_API LONG LogDeviceDelNdiValue(const char* logDevice, const char* parameter);
+Q9_API LONG WQSP_LogDeviceSetNdiEx(const char* logDevice, const char* parameter, const char* value);
+Q9_API LONG WQSP_LogDeviceDelNdiEx(const char* logDevice, const char* parameter);
+
+/* The set at `index` among those of a network type, or among all for a null `netType`. Hidden and
+ * temporary sets count. Each call asks the server. */
+Q9_API LONG LogDeviceGetEnum(const char* netType, DWORD index, char* buffer, DWORD* size);
+/* A set's value, or NDI value, at `index`, as it is stored. Each call asks the server. */
+Q9_API LONG LogDeviceGetEnumValue(const char* logDevice, DWORD index, char* name, DWORD* nameSize,
+                                  char* value, DWORD* valueSize);
+Q9_API LONG LogDeviceGetEnumNdiValue(const char* logDevice, DWORD index, char* name,
+                                     DWORD* nameSize, char* value, DWORD* valueSize);
+/* The set at `index` among those of one board definition, and the name of its board, which is empty
+ * when it cannot be read. `logDeviceSize` changes only when the set's name does not fit. */
+Q9_API LONG LogDeviceFromDeviceIDEnum(const char* deviceId, DWORD index, char* logDevice,
+                                      DWORD* logDeviceSize, char* unit, DWORD* unitSize);
+
+/* Cached enumerations: index 0 fetches the whole list, and later indexes are answered from that
+ * snapshot, of which the process has one for each function. */
+
+/* All access points, or all sets. `size` changes only when the name does not fit. */
+Q9_API LONG WQSP_LogNameGetEnum(DWORD index, char* buffer, DWORD* size);
+Q9_API LONG WQSP_LogDeviceGetEnum(DWORD index, char* buffer, DWORD* size);
+/* The stored values of an object, or of its subkey `subPath` if that is neither null nor empty. */
+Q9_API LONG WQSP_LogNameGetEnumValue(const char* logName, const char* subPath, DWORD index,
+                                     char* name, DWORD* nameSize, char* value, DWORD* valueSize);
+Q9_API LONG WQSP_LogDeviceGetEnumValue(const char* logDevice, const char* subPath, DWORD index,
+                                       char* name, DWORD* nameSize, char* value, DWORD* valueSize);
+
+/* Locks keep other threads, of any process, from deleting or reassigning an object. They do not
+ * stop plain writes, and they outlive their process. */
+
+/* Locks a set for the calling thread. A locked set gives WQSP_ERR_LOG_DEVICE_LOCKED or
+ * WQSP_ERR_LOG_DEVICE_LOCKED_BY_YOURSELF; no failure leaves half a lock. */
+Q9_API LONG LogDeviceLock(const char* logDevice);
+/* 0 also when the set was not locked. Another thread's lock stays, with WQSP_ERR_LOG_DEVICE_LOCKED,
+ * unless `nIgnore` is 1. */
+Q9_API LONG LogDeviceUnlock(const char* logDevice, int nIgnore);
+/* Locks an access point and its assigned set, or neither. WQSP_ERR_NO_LOG_DEVICE_ASSIGNED when the
+ * assignment cannot be read. */
+Q9_API LONG LogNameLock(const char* logName);
+/* Unlocks an access point and then its set. An `nIgnore` of 1 overrides another thread's lock on
+ * the access point, but never on the set. */
+Q9_API LONG LogNameUnlock(const char* logName, int nIgnore);
+
+/* Temporary sets: edit a copy, then commit or delete it. */
+
+/* Copies a set under an unused name, which comes back in `buffer`. */
+Q9_API LONG LogDeviceCreateTemp(const char* logDevice, char* buffer, DWORD* size);
+/* Writes a temporary set over `logDevice`, which is created if it is missing, and ends the
+ * temporary set. A failure leaves `logDevice` as it was. */
+Q9_API LONG LogDeviceUpdateWithTemp(const char* tempLogDevice, const char* logDevice);
+/* Deletes a temporary set. Any other set is refused. */
+Q9_API LONG LogDeviceDelTemp(const char* tempLogDevice);
+
+/* Change notifications */
+
+/* Has the server signal the event `eventName` at each change of the object. For a set the event is
+ * created (auto-reset); for an access point it must exist. The caller closes `*event`, also after a
+ * failed request. `watchSubtree` and `filter` are ignored; `reserved` must not be null. */
+Q9_API LONG LogDeviceNotifyChange(const char* logDevice, BOOL watchSubtree, DWORD filter,
+                                  const char* eventName, HANDLE* event, const void* reserved);
+Q9_API LONG LogNameNotifyChange(const char* logName, BOOL watchSubtree, DWORD filter,
+                                const char* eventName, HANDLE* event, const void* reserved);
+/* End a notification. The event stays open. */
+Q9_API LONG LogDeviceUnregisterNotifyChange(const char* logDevice, const char* eventName);
+Q9_API LONG LogNameUnregisterNotifyChange(const char* logName, const char* eventName);
+
+/* For a board's property library: has the panel store the edited set now, and waits for its answer.
+ * ERROR_WRITE_FAULT when it did not store it, WQSP_ERR_KEY_NOT_FOUND when no panel listens (any
+ * longer). */
+Q9_API LONG LogDeviceFlush(void);
+
+/* Templates are the definitions from which sets are made. `type` is "Boards", "Protocols" or
+ * "DefaultLogdevices". A protocol is named by a path of at most five parts. */
+
+/* The name of the template at `index`. */
+Q9_API LONG TemplateGetEnum(const char* type, DWORD index, char* buffer, DWORD* size);
+/* 0 when the template exists. Pass 0 as `flag`, which only the server interprets. */
+Q9_API LONG TemplateExists(const char* type, const char* templateName, DWORD flag);
+/* A template's value, by name or at `index`. */
+Q9_API LONG TemplateGetValue(const char* type, const char* templateName, const char* parameter,
+                             char* buffer, DWORD* size);
+Q9_API LONG TemplateGetEnumValue(const char* type, const char* templateName, DWORD index,
+                                 char* name, DWORD* nameSize, char* value, DWORD* valueSize);
+
+/* Meta data. What is written with a `subFolder` (may be null) and a `section` is read with the same
+ * two and the `folder` "data". `type` is "bool" or "string". */
+Q9_API LONG WQSP_GetParameterMetaData(const char* folder, const char* subFolder,
+                                      const char* section, const char* parameter, char* buffer,
+                                      DWORD* size);
+Q9_API LONG WQSP_SetParameterMetaData(const char* subFolder, const char* section,
+                                      const char* parameter, const char* value, const char* type);
+
+/* Read, write and delete an LLDP value of the network adapter `serviceId`. */
+Q9_API LONG WQSP_LldpGetValue(const char* serviceId, const char* parameter, char* buffer,
+                              DWORD* size);
+Q9_API LONG WQSP_LldpSetValue(const char* serviceId, const char* parameter, const char* value);
+Q9_API LONG WQSP_LldpDelValue(const char* serviceId, const char* parameter);
+
 /* ---- Definitions, language and board libraries ---- */
 
 /* A value of a board's, a network type's or a default parameter set's definition, from the subkey
