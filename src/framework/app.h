@@ -6,6 +6,9 @@
 // <windows.h> renames WinHelp to WinHelpA, which we never call.
 #undef WinHelp
 
+// A dialog's help context is this plus the id of its template.
+inline constexpr DWORD_PTR kDialogHelpBase = 0x20000;
+
 class CWinApp {
  public:
   CWinApp(const CWinApp&) = delete;

@@ -1,0 +1,188 @@
+#include "panel/Q9LstBox.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/caller_buffer.h"
+#include "base/resource_ids.h"
+#include "base/trace.h"
+#include "framework/text.h"
+#include "q9ixatdx/strings.hpp"
+
+namespace {
+
+constexpr char kColumnSeparator[] = "\t";
+constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
+
+// What the icon and the margins add to a text, in pixels.
+constexpr int kIconWidth = 18;
+constexpr int kMargins = 14;
+
+}  // namespace
+
+void CListBoxHorScroll::Attach(HWND window) {
+  m_hWnd = window;
+  Hook(window);
+}
+
+void CListBoxHorScroll::ResetContent() {
+  Send(LVM_DELETEALLITEMS);
+  m_strList.clear();
+  while (Send(LVM_DELETECOLUMN, 0)) continue;
+  m_nColumns = 0;
+  m_widestText = 0;
+
+  // The images stand in the order of Icon.
+  m_imageList.Create();
+  for (const UINT icon : {IDI_BOARD, IDI_BOARD_STOP, IDI_BOARD_WARNING}) m_imageList.Add(icon);
+  SetImageList(m_imageList);
+  InsertColumn(0, "");
+}
+
+void CListBoxHorScroll::InsertColumn(int column, const char* heading, int format, int width,
+                                     int subItem) {
+  ++m_nColumns;
+  CListCtrl::InsertColumn(column, heading, format, width, subItem);
+}
+
+int CListBoxHorScroll::SetColumnWidths(int count, const WORD* widths) {
+  m_columnWidths.assign(widths, widths + std::max(count, 0));
+  return 1;
+}
+
+int CListBoxHorScroll::AddString(const char* lpszAddString, const char* lpszBoardMap, int nIndex) {
+  TraceCall trace("text=%s, boardMap=%s, icon=%d", lpszAddString, lpszBoardMap, nIndex);
+  m_strList.emplace_back(lpszAddString);
+  CString rest = lpszAddString;
+  const CString first =
+      m_nColumns > 1 ? sFirstFromSeperatedListOneOf(&rest, kColumnSeparator) : rest;
+
+  const int row = InsertItem(GetItemCount(), first, nIndex == kNoIcon ? I_IMAGENONE : nIndex);
+  if (row < 0) return trace.Result(-1);
+  if (m_nColumns > 1) SetItemText(row, 1, rest);
+  FitColumns(first);
+  SetItemData(row, row);
+  return trace.Result(row);
+}
+
+// Measures only the new text: LVSCW_AUTOSIZE would measure all rows again for each one added.
+void CListBoxHorScroll::FitColumns(const CString& firstColumn) {
+  const int width = static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, firstColumn.c_str()));
+  if (width > m_widestText) {
+    m_widestText = width;
+    const bool hasBoxes = Send(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_CHECKBOXES;
+    SetColumnWidth(0, width + kMargins + (hasBoxes ? 2 : 1) * kIconWidth);
+  }
+  if (m_nColumns > 1) SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+int CListBoxHorScroll::DeleteString(int row) { return Send(LVM_DELETEITEM, row) ? 0 : -1; }
+
+int CListBoxHorScroll::FindPrefix(int nStartAfter, const char* text) const {
+  for (int row = nStartAfter + 1; HasRow(row); ++row) {
+    if (StartsWithNoCase(GetItemText(row, 0), text)) return row;
+  }
+  return -1;
+}
+
+int CListBoxHorScroll::FindString(int nStartAfter, const char* text) const {
+  TraceCall trace("nStartAfter=%d, text=%s", nStartAfter, text);
+  if (m_nColumns <= 1) return trace.Result(FindPrefix(nStartAfter, text));
+  if (std::ranges::find(m_strList, CString(text)) == m_strList.end()) return trace.Result(-1);
+
+  CString second = text;
+  const CString first = sFirstFromSeperatedListOneOf(&second, kColumnSeparator);
+  const int group = FindPrefix(nStartAfter, first);
+  if (group < 0) return trace.Result(-1);
+  for (int row = group; HasRow(row); ++row) {
+    if (!EqualsNoCase(GetItemText(row, 0), first)) return trace.Result(-1);
+    if (GetItemText(row, 1).Find(second) >= 0) return trace.Result(row);
+  }
+  // The rows of one kind of board stand together, in the order of their numbers.
+  const int number = std::atoi(second.Right(2));
+  return trace.Result(group + (number > 0 ? number - 1 : number));
+}
+
+int CListBoxHorScroll::FindStringExact(int nStartAfter, const char* text) const {
+  CString second = text;
+  const CString first =
+      m_nColumns > 1 ? sFirstFromSeperatedListOneOf(&second, kColumnSeparator) : second;
+  for (int row = nStartAfter + 1; HasRow(row); ++row) {
+    if (!EqualsNoCase(GetItemText(row, 0), first)) continue;
+    if (m_nColumns <= 1 || EqualsNoCase(GetItemText(row, 1), second)) return row;
+  }
+  return -1;
+}
+
+int CListBoxHorScroll::SelectString(int nStartAfter, const char* text) {
+  TraceCall trace("nStartAfter=%d, text=%s", nStartAfter, text);
+  return trace.Result(Select(FindPrefix(nStartAfter, text)));
+}
+
+int CListBoxHorScroll::SelectStringExact(int nStartAfter, const char* text) {
+  TraceCall trace("nStartAfter=%d, text=%s", nStartAfter, text);
+  return trace.Result(Select(FindStringExact(nStartAfter, text)));
+}
+
+int CListBoxHorScroll::Select(int row) {
+  if (row < 0) return -1;
+  if (!GetItemState(row, LVIS_SELECTED))
+    SetItemState(row, kSelectedAndFocused, kSelectedAndFocused);
+  EnsureVisible(row);
+  return row;
+}
+
+int CListBoxHorScroll::GetCurSel() const {
+  return static_cast<int>(Send(LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+}
+
+int CListBoxHorScroll::SetCurSel(int nSelect) {
+  TraceCall trace("nSelect=%d", nSelect);
+  if (nSelect == -1) {
+    if (const int row = GetCurSel(); row >= 0) SetItemState(row, 0, LVIS_SELECTED);
+    return trace.Result(0);
+  }
+  if (!HasRow(nSelect) || !SetItemState(nSelect, LVIS_SELECTED, LVIS_SELECTED)) {
+    return trace.Result(-1);
+  }
+  EnsureVisible(nSelect);
+  return trace.Result(0);
+}
+
+int CListBoxHorScroll::GetText(int row, char* buffer) const {
+  CString text;
+  DWORD size = kTextCapacity;
+  if (GetText(row, text) < 0) return -1;
+  CopyToCaller(text.Left(kTextCapacity - 1), buffer, &size);
+  return static_cast<int>(size);
+}
+
+int CListBoxHorScroll::GetItemText(int row, int column, CString& text) const {
+  text = HasRow(row) ? GetItemText(row, column) : CString();
+  return HasRow(row) ? text.GetLength() : -1;
+}
+
+// The list view's own handling of a click would clear the selection when it misses every row.
+LRESULT CListBoxHorScroll::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_LBUTTONDOWN) return Default(message, wParam, lParam);
+  OnLButtonDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  return 0;
+}
+
+void CListBoxHorScroll::OnLButtonDown(POINT point) {
+  TraceCall trace("x=%ld, y=%ld", point.x, point.y);
+  LVHITTESTINFO hit = {};
+  hit.pt = point;
+  const int row = static_cast<int>(Send(LVM_HITTEST, 0, &hit));
+  if (row < 0) return;
+
+  const bool hasBoxes = Send(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_CHECKBOXES;
+  if (hasBoxes && (hit.flags & LVHT_ONITEM) == LVHT_ONITEMSTATEICON) SetCheck(row, !GetCheck(row));
+
+  const int selected = GetCurSel();
+  if (selected == row) return;
+  if (selected >= 0) SetItemState(selected, 0, LVIS_SELECTED);
+  SetItemState(row, kSelectedAndFocused, kSelectedAndFocused);
+}

@@ -1,0 +1,72 @@
+// CListBoxHorScroll: a list view that serves as a single-selection list box with board icons.
+#pragma once
+
+#include <vector>
+
+#include "framework/list_ctrl.h"
+#include "framework/message_hook.h"
+#include "framework/string_list.h"
+
+// With two columns, a row's text is that of the first column, a tab, and that of the second. Every
+// change of the selection, also one made here, sends LVN_ITEMCHANGED to the dialog at once.
+class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
+ public:
+  enum Icon { kNoIcon = -1, kBoardIcon, kStopIcon, kWarningIcon };
+
+  explicit CListBoxHorScroll(float scale = 1.0f) : m_fScale(scale) {}
+
+  // Called by CDialog::Bind.
+  void Attach(HWND window);
+
+  // Leaves no row and one column without a heading. Call it before the first AddString.
+  void ResetContent();
+  void InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1,
+                    int subItem = -1);
+  // Only keeps the widths: the columns size themselves. Always 1.
+  int SetColumnWidths(int count, const WORD* widths);
+
+  // Returns the new row, which is also its item data, or -1. `lpszBoardMap` is only traced.
+  int AddString(const char* lpszAddString, const char* lpszBoardMap, int nIndex);
+  // 0 or -1.
+  int DeleteString(int row);
+
+  // The searches start after `nStartAfter`, or at the top for -1, and give -1 when no row fits.
+
+  // With one column, the first row that begins with the text, without regard to case. With two,
+  // the row of a text that was added.
+  int FindString(int nStartAfter, const char* text) const;
+  // The first row whose whole text is this one, without regard to case.
+  int FindStringExact(int nStartAfter, const char* text) const;
+
+  // Each selects and focuses the row that it finds, and scrolls to it; without one the selection
+  // stays. SelectString takes the first row whose first column begins with the text.
+  int SelectString(int nStartAfter, const char* text);
+  int SelectStringExact(int nStartAfter, const char* text);
+
+  int GetCurSel() const;
+  // -1 clears the selection, also that of a row out of view. 0, or -1 when there is no such row.
+  int SetCurSel(int nSelect);
+
+  // The text of the first column, or of any. Each returns its length, or -1 and an empty text when
+  // there is no such row. A buffer needs kTextCapacity characters.
+  int GetText(int row, CString& text) const { return GetItemText(row, 0, text); }
+  int GetText(int row, char* buffer) const;
+  int GetItemText(int row, int column, CString& text) const;
+  using CListCtrl::GetItemText;
+
+  float m_fScale;
+
+ private:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnLButtonDown(POINT point);
+  void FitColumns(const CString& firstColumn);
+  int FindPrefix(int nStartAfter, const char* text) const;
+  int Select(int row);
+  bool HasRow(int row) const { return row >= 0 && row < GetItemCount(); }
+
+  std::vector<WORD> m_columnWidths;
+  CImageList m_imageList;
+  CStringList m_strList;
+  int m_nColumns = 0;
+  int m_widestText = 0;
+};
