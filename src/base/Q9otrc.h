@@ -10,6 +10,8 @@ inline constexpr DWORD kTraceDetail = 0x40;
 inline constexpr DWORD kTraceExit = 0x80;  // errors too
 inline constexpr DWORD kTraceTopic = 0xFFFFFFFF;
 
+inline constexpr size_t kTraceFormatCapacity = 1024;
+
 inline constexpr char kComponentLibrary[] = "QDV";
 inline constexpr char kComponentApplet[] = "MCP";
 
@@ -45,7 +47,8 @@ inline bool Q9TRC_TopicIsOn(DWORD topics) {
                                                        const char* sourceFile, int line,
                                                        const char* format, ...);
 
-// Reads the settings and opens the output. `sa`, which may be null, secures the shared objects.
+// Reads the settings and opens the output. `sa` secures the shared objects, also those made later,
+// and must last until Q9TRC_Exit; null keeps what an earlier call gave.
 void Q9TRC_Init(SECURITY_ATTRIBUTES* sa);
 // The same, with the name of the setting that holds the topic mask.
 void Q9TRC_InitEx(SECURITY_ATTRIBUTES* sa, const char* appLevelValueName);

@@ -1,5 +1,9 @@
 #include "base/shared_security.h"
 
+#include "base/Compatib.h"
+#include "base/names.h"
+#include "q9ixatdx/strings.hpp"
+
 namespace {
 
 constexpr DWORD kSharedRights = SYNCHRONIZE | READ_CONTROL | MUTEX_MODIFY_STATE |
@@ -22,4 +26,8 @@ bool InitSharedSecurity() {
   }
   g_sa = {.nLength = sizeof g_sa, .lpSecurityDescriptor = &g_descriptor, .bInheritHandle = TRUE};
   return true;
+}
+
+CString MachineWideName(const char* name) {
+  return sKeyConcat(WQSP_IsW2KPOrGreater() ? kGlobalNamespace : "", name);
 }

@@ -4,7 +4,6 @@
 #include "base/q9reg.h"
 #include "base/shared_security.h"
 #include "base/trace.h"
-#include "q9ixatdx/strings.hpp"
 
 namespace {
 
@@ -24,8 +23,7 @@ BOOL CQ9ixatdApp::InitInstance() {
   Q9TRC_InitEx(&g_sa, kTraceTopicsValue);
   TraceCall trace("");
 
-  g_pmtxRegistryMutex =
-      std::make_unique<CMutex>(sKeyConcat(kGlobalNamespace, kRegistryMutexName), &g_sa);
+  g_pmtxRegistryMutex = std::make_unique<CMutex>(MachineWideName(kRegistryMutexName), &g_sa);
   if (!*g_pmtxRegistryMutex) TRACE_ERROR("no registry mutex, error %lu", GetLastError());
   return trace.Result(TRUE);
 }
