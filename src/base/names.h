@@ -45,9 +45,17 @@ inline constexpr char kValueLockedByApplication[] = "LOCKED BY (APPLICATION)";
 inline constexpr char kValueLockedByThread[] = "LOCKED BY (THREAD_POINTER)";
 inline constexpr char kValuePropSheet[] = "PropSheet";
 
+// Further NDI values of a parameter set
+inline constexpr char kValueDefLogDevice[] = "DefLogDevice";
+inline constexpr char kValueIsDeactivated[] = "IsDeact";
+inline constexpr char kValueIsDefault[] = "is_default";
+inline constexpr char kValueLocation[] = "Location";
+
 // Values of a definition or a board
 inline constexpr char kValueAlias[] = "Alias";
 inline constexpr char kValueBoardMap[] = "BoardMap";
+inline constexpr char kValueInstaller[] = "Installer";
+inline constexpr char kValuePrimaryDriver[] = "NT_PrimaryDriver";
 
 // Values of kKeyWqsp that a caller leaves for one use of the library
 inline constexpr char kValueCallingApp[] = "CallingApp";
@@ -55,6 +63,14 @@ inline constexpr char kValueLangExt[] = "LangExt";
 inline constexpr char kValueWinLang[] = "WinLang";
 inline constexpr char kValueFilter1[] = "Filter1";
 inline constexpr char kValueFilterRvb[] = "F_RVB";
+
+// Values of kKeyWqsp that tell a board's installer how it is being run
+inline constexpr char kValueSilent[] = "Silent";
+inline constexpr char kValueInstallation[] = "Installation";
+inline constexpr char kInstallationInProcess[] = "in process";
+
+// The service value that is "1" while the panel leaves out the boards that do not work
+inline constexpr char kServiceValueBoardDispMode[] = "BoardDispMode";
 
 // The value of kKeySharedFolder
 inline constexpr char kValueSharedPath[] = "SharedPath";

@@ -39,6 +39,10 @@ class CString {
   int FindOneOf(const char* wanted) const { return Position(m_text.find_first_of(wanted)); }
   int ReverseFind(char wanted) const { return Position(m_text.rfind(wanted)); }
 
+  // Each removes the white space at one end.
+  void TrimLeft() { m_text.erase(0, m_text.find_first_not_of(kWhiteSpace)); }
+  void TrimRight() { m_text.erase(m_text.find_last_not_of(kWhiteSpace) + 1); }
+
   // Lends the text as a buffer of at least `capacity` characters and a terminator. ReleaseBuffer
   // ends the loan; the text then ends at its first terminator.
   char* GetBuffer(size_t capacity) {
@@ -67,6 +71,8 @@ class CString {
   }
 
  private:
+  static constexpr char kWhiteSpace[] = " \t\n\v\f\r";
+
   size_t Clamp(int position) const {
     return static_cast<size_t>(std::clamp(position, 0, GetLength()));
   }

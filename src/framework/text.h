@@ -1,6 +1,8 @@
 // Comparing, splitting, formatting and converting texts. A null pointer counts as the empty text.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,9 @@ inline bool IsEmpty(const char* text) { return !text || !*text; }
 // registry compares them.
 int CompareNoCase(const char* a, const char* b);
 inline bool EqualsNoCase(const char* a, const char* b) { return CompareNoCase(a, b) == 0; }
+inline bool IsOneOf(const char* text, std::initializer_list<const char*> choices) {
+  return std::ranges::any_of(choices, [&](const char* one) { return EqualsNoCase(text, one); });
+}
 bool StartsWithNoCase(const char* text, const char* prefix);
 bool ContainsNoCase(const char* text, const char* part);
 CString ToLower(CString text);
