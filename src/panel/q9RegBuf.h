@@ -1,0 +1,215 @@
+// CRegBuffer: the panel's working copy of all access points and parameter sets.
+//
+// It holds registry-style keys, named by their full paths. Paths and names compare without case and
+// keep the spelling they were made with. Nothing reaches the configuration before a save, which
+// repeats the user's creations, copies and deletions and then writes the marked values: whatever
+// else another program has changed in the meantime stays as it is.
+//
+// There is no lock; one thread at a time may use the buffer.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "framework/text.h"
+
+class CWnd;
+
+// The NDI value by which an unsaved copy names its source. It is never stored.
+inline constexpr char kValueCopyFromLogDevice[] = "CopyFromLogDevice";
+inline constexpr char kValueIsDefault[] = "is_default";
+// NDI values that the panel keeps up to date with the state of a set's board
+inline constexpr char kValueIsDeactivated[] = "IsDeact";
+inline constexpr char kValueLocation[] = "Location";
+
+// The keys of an object. An empty name gives the empty path, which names no key.
+CString LogNameKey(const CString& logName);
+CString LogDeviceKey(const CString& logDevice);
+CString NdiKey(const CString& logDevice);
+
+struct CRegEntry {
+  CString m_sParameter;
+  CString m_sValue;
+  bool m_bModified = false;  // edited and not yet written
+};
+
+struct CRegKey {
+  CString m_sKey;
+  bool m_bModified = false;
+  std::vector<CRegEntry> m_entries;
+  CStringList m_subKeys;        // their names, oldest first
+  CStringList m_deletedValues;  // names that the next save deletes
+};
+
+enum class SaveResult {
+  kSaved,      // or there was nothing to save
+  kDeclined,   // No to the overwrite question
+  kCancelled,  // Cancel in that question
+  kFailed,     // the user has been told
+};
+
+class CRegBuffer {
+ public:
+  CRegBuffer() = default;
+  CRegBuffer(const CRegBuffer&) = delete;
+  CRegBuffer& operator=(const CRegBuffer&) = delete;
+  ~CRegBuffer() { RemoveAll(); }
+
+  // ---- Loading and saving ----
+
+  // Drops all edits and loads the configuration, without its temporary sets. A failure leaves the
+  // buffer empty and not loaded, so that it takes no edit and writes nothing.
+  LONG WQSP_RegistryRead();
+  bool IsLoaded() const { return m_lLoadResult == ERROR_SUCCESS; }
+  LONG LoadResult() const { return m_lLoadResult; }
+
+  // Adds a tree straight from the registry, without the hidden sets.
+  void RegistryRead(const CString& sKey);
+
+  // Saves the edits, if there are any and the buffer is not read-only. Asks first when an access
+  // path was changed elsewhere since the load, and reports a failure. `owner` may be null.
+  SaveResult WQSP_RegistryWrite(CWnd* owner);
+
+  // The save without any window. It stops at the first failure and names the object in `failed`;
+  // what was not written stays marked for the next save.
+  LONG RegistryWrite(CString& failed);
+
+  BOOL HasRegistryChanged() const;
+
+  // Drops all keys and edits, and deletes the sets that only StoreCopyEarly has stored.
+  void RemoveAll();
+
+  bool m_bEdited = false;    // changed since the last load or save
+  bool m_bReadOnly = false;  // for a user who may not change the configuration
+
+  // ---- Keys and values ----
+  // The results are WQSP_ERR_KEY_NOT_FOUND, WQSP_ERR_VALUE_NOT_FOUND, WQSP_ERR_KEY_EXISTS,
+  // WQSP_ERR_OUTSIDE_ROOT and WQSP_ERR_NO_MORE_ITEMS. A failure leaves the outputs untouched.
+
+  LONG RegKeyExists(const CString& sKey) const;
+  BOOL RegIsKeyModified(const CString& sKey) const;
+  // Creates the missing keys above it too.
+  LONG RegCreateKey(const CString& sKey, bool bModify);
+  LONG RegCreateKeyInRoot(const CString& sKey, bool bModify) { return RegCreateKey(sKey, bModify); }
+  LONG RegDeleteKey(const CString& sKey);
+  LONG RegCopyKeyInBuffer(const CString& sFromKey, const CString& sToKey);
+  LONG RegEnumKey(const CString& sKey, int iValue, CString* psSubKey) const;
+  // Creates the key "XK" below the root and below the access points' key.
+  void RegCreateXkKeys();
+
+  // A text that differs from the stored one only in case counts as unchanged.
+  LONG RegSetValue(const CString& sKey, const CString& sParameter, const CString& sValue,
+                   bool bModify);
+  LONG RegGetValue(const CString& sKey, const CString& sParameter, CString* psValue) const;
+  // Tries the name with the current language's letter first.
+  LONG RegQueryValue(const CString& sKey, const CString& sParameter, CString* psValue) const;
+  LONG RegEnumValue(const CString& sKey, int iValue, CString* psParameter, CString* psValue,
+                    const CRegEntry** ppEntry = nullptr) const;
+  LONG RegGetValueCount(const CString& sKey, int* pCount) const;
+  // The save deletes the value even if the buffer never held it.
+  LONG RegDeleteValue(const CString& sKey, const CString& sParameter);
+
+  // The text of a value; empty when it is missing.
+  CString Text(const CString& sKey, const CString& sParameter) const;
+
+  // ---- Access points and parameter sets by name ----
+  // These send no request. Creating, copying or deleting under a name that is empty or holds a
+  // backslash gives ERROR_INVALID_PARAMETER.
+
+  CStringList LogNames() const;
+  LONG LogNameGetEnum(int iValue, CString* psName) const;
+  LONG LogNameCreate(const CString& logName);
+  LONG LogNameDelete(const CString& logName);
+  LONG LogNameGetValue(const CString& logName, const CString& parameter, CString* psValue) const;
+  LONG LogNameQueryValue(const CString& logName, const CString& parameter, CString* psValue) const;
+  LONG LogNameSetValue(const CString& logName, const CString& parameter, const CString& value);
+  LONG LogNameGetLogDevice(const CString& logName, CString* psValue) const;
+  // Assigns the set and copies its network type. The empty name clears the assignment.
+  LONG LogNameMapLogDevice(const CString& logName, const CString& logDevice);
+
+  CStringList LogDevices() const;
+  LONG LogDeviceGetEnum(int iValue, CString* psName) const;
+  // The copy is deletable, and has neither the lock marks nor the descriptions per language.
+  LONG LogDeviceCopy(const CString& from, const CString& to);
+  LONG LogDeviceDelete(const CString& logDevice);
+  LONG LogDeviceGetValue(const CString& logDevice, const CString& parameter,
+                         CString* psValue) const;
+  LONG LogDeviceQueryValue(const CString& logDevice, const CString& parameter,
+                           CString* psValue) const;
+  // Cuts both texts to their buffers.
+  LONG LogDeviceGetEnumValue(const CString& logDevice, int iValue, char* name, DWORD nameSize,
+                             char* value, DWORD valueSize) const;
+  LONG LogDeviceSetValue(const CString& logDevice, const CString& parameter, const CString& value);
+
+  // The same for the NDI values
+  LONG LogDeviceGetSubValue(const CString& logDevice, const CString& parameter,
+                            CString* psValue) const;
+  LONG LogDeviceQuerySubValue(const CString& logDevice, const CString& parameter,
+                              CString* psValue) const;
+  LONG LogDeviceSetSubValue(const CString& logDevice, const CString& parameter,
+                            const CString& value);
+  LONG LogDeviceDelSubValue(const CString& logDevice, const CString& parameter);
+
+  // ---- For a board's libraries, which see only the configuration ----
+
+  bool IsUnsavedCopy(const CString& logDevice) const;
+
+  // The stored set that a set of the buffer starts from, and so the one to make its temporary set
+  // of: the set itself or, for a copy that is not stored, its source.
+  CString StoredSource(const CString& logDevice) const;
+
+  // Stores an unsaved copy now, until it is saved for good or RemoveAll deletes it again. Does
+  // nothing for any other set, nor while the name still belongs to a set that the user has deleted.
+  LONG StoreCopyEarly(const CString& logDevice);
+
+  // Write a set's key into the existing set `toLogDevice`: all values, or the marked ones (and
+  // `is_default` false). Both stop at the first failure and leave the marks as they are.
+  LONG RegCopyBufferToReg(const CString& sFromKey, const CString& toLogDevice) const;
+  LONG RegCopyModifiedBufferToReg(const CString& sFromKey, const CString& toLogDevice) const;
+
+  // Merges a stored set, given by its name or by its path, into a set's key and marks what differs.
+  // A failure changes nothing.
+  LONG WQSP_CopyLogdevToBuffer(const CString& fromLogDevice, const CString& sToKey);
+  LONG RegCopyRegToBuffer(const CString& sFromKey, const CString& sToKey);
+
+ private:
+  // One of the user's changes to the list of objects, which the save has yet to repeat.
+  struct Step {
+    enum Kind { kCreateLogName, kDeleteLogName, kCopyLogDevice, kDeleteLogDevice };
+
+    Kind kind;
+    CString name;
+    CString source = {};  // of a copy
+    bool storedEarly = false;
+  };
+
+  CRegKey* M_Find(const CString& sKey);
+  const CRegKey* M_Find(const CString& sKey) const;
+  LONG M_CreateKey(const CString& sKey, bool bModify);
+  CStringList SubKeys(const CString& sKey) const;
+
+  LONG DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted);
+
+  LONG WQSP_LoadLogNames();
+  LONG WQSP_LoadLogDevices();
+  LONG LoadLogDevice(const CString& logDevice);
+  void SetValues(const CString& sKey, const CStringList& namesAndTexts, bool bModify);
+
+  LONG CheckAssignmentLocks(CString& failed);
+  LONG RepeatSteps(CString& failed);
+  LONG Repeat(const Step& step);
+  LONG WQSP_SaveLogDevices(CString& failed);
+  LONG WQSP_SaveLogNames(CString& failed);
+  LONG CopyTreeToReg(const CRegKey& key, const CString& toLogDevice, bool markedOnly) const;
+
+  std::map<CString, CRegKey, LessNoCase> m_mapKeys;
+  std::deque<Step> m_steps;
+  CString m_sRootKey = kNotLoaded;
+  CString m_sLoadTime;
+  LONG m_lLoadResult = ERROR_NOT_READY;
+
+  static constexpr char kNotLoaded[] = "***REGISTRY NOT LOADED***";
+};

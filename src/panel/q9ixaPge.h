@@ -1,0 +1,131 @@
+// CPropPageDevice: the Access Path page, where the user assigns parameter sets to access points.
+//
+// The page shows its edit buffer and changes nothing else until it is left. What it lists and
+// allows is decided in q9ixaPge_rules.h.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/button.h"
+#include "framework/choice.h"
+#include "framework/edit.h"
+#include "framework/property_page.h"
+#include "framework/static.h"
+#include "panel/Q9LstBox.h"
+#include "panel/Q9ixatup.h"
+#include "panel/q9ixaPge_rules.h"
+
+class CPropSheetMain;
+
+class CPropPageDevice final : public CPropertyPage {
+ public:
+  CPropPageDevice();
+
+  // Shows the buffer anew, without loading it.
+  void DlgAktualisiere();
+  // Loads the buffer, which drops unsaved edits. False, after telling the user, when that fails.
+  bool LoadBuffer();
+
+  // The set of a row, or of the selected one. Empty for "<None>" and for no row.
+  CString LogDeviceAt(int row) const;
+  CString SelectedLogDevice() const { return LogDeviceAt(m_lbLogDevices.GetCurSel()); }
+
+  // Set by the sheet
+  CWnd* m_pOwner = nullptr;  // of the windows of a board's property library
+  CPropSheetMain* m_pPropSheet = nullptr;
+
+  // Set by the panel entry
+  CQ9IxaAcc* m_pUac = nullptr;
+  CString m_sLogNameName;     // the access point that is asked for, then the selected one
+  CString m_sNetTypeName;     // the list's filter; "<All>" for none
+  CString m_sNetTypeNameArg;  // the network type that the entry was given
+  CString m_sCmdLine;
+  DWORD m_dwMode = 0;
+  BOOL m_bEnableLogNameCB = TRUE;     // the user may choose another access point
+  BOOL m_bStartInstDirectly = FALSE;  // the install dialog opens as soon as the page shows
+  BOOL m_bSetupMode = FALSE;
+  BOOL m_bShowProgress = TRUE;
+
+  // WQSP_ERR_KEY_NOT_FOUND when the access point or network type could not be selected.
+  LONG m_lResult = ERROR_SUCCESS;
+
+  CRegBuffer m_regBuffer;
+  CString m_sLogDevice;  // the set that was chosen last; empty for none
+
+ private:
+  // The frame (q9ixaPge.cpp)
+  void DoDataExchange() override;
+  BOOL OnInitDialog() override;
+  BOOL OnKillActive() override;
+  BOOL OnApply() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool OnCommand(int id, int code) override;
+  bool OnNotify(NMHDR& header, LRESULT& result) override;
+  void OnPaint();
+  void OnDestroy();
+  bool LoadAndFill();
+  bool SelectWhatWasAskedFor();
+  void StartProgress();
+  void ShowStep(UINT textId);
+  void ShowDetail(const CString& text);
+  void DeleteProgress() { m_pProgress.reset(); }
+  BOOL CheckAccessPaths();
+  bool Save();
+
+  // The access points (q9ixaPge_access_points.cpp)
+  void LogNamesFillBox();
+  BOOL LogNameSelect(CString logName);
+  void LogNameEnableRemoveButton(const CString& logName);
+  void RenewLogNameText();
+  void EditLogNames();
+  void OnSelchangeLogNames();
+  void OnButtonAddLogName();
+  void OnButtonDelLogName();
+
+  // The list of sets (q9ixaPge_list.cpp)
+  void NetTypesFillBox();
+  bool NetTypeSelect();
+  void OnSelchangeNetType();
+  void LogDeviceFillBox(const CString& netType);
+  bool LogDeviceSelect(CString logDevice);
+  void ShowAssignment();
+  void SelectRow(int row);
+  void NoteNeedForLift(const CString& logDevice);
+  void LogDeviceEnableButtons(const CString& logDevice);
+  void ShowDescription(const CString& logDevice);
+
+  // The user's commands on a set (q9ixaPge_commands.cpp)
+  void OnSelchangeLogDevices();
+  void ChooseLogDevice(const CString& logDevice);
+  BOOL MapLogDevice();
+  bool ConfirmAssignment();
+  void OnButtonLogDeviceCopy();
+  void OnButtonLogDeviceDelete();
+
+  CComboBox m_cbLogNames;
+  CComboBox m_cbNetTypes;
+  CStatic m_stLogNameDesc;
+  CStatic m_stLogDevice;
+  CListBoxHorScroll m_lbLogDevices;
+  CEdit m_editDescription;
+  CButton m_btnAddLogName;
+  CButton m_btnMap;
+  CButton m_btnProperties;
+  CButton m_btnDiagnosis;
+  CButton m_btnCopy;
+  CButton m_btnDelete;
+  CButton m_btnStandard;
+  CButton m_btnInstall;
+
+  // The names behind the entries of the combo box and the rows of the list, index by index. A text
+  // cannot tell them: aliases need not be unique, and a name may look like one of our marks.
+  CStringList m_arrLogNames;
+  CStringList m_arrLogDevices;
+
+  std::vector<AccessPath> m_lstAccessPaths;  // as they were when the user last saw them stored
+  std::unique_ptr<CQ9IXATUP> m_pProgress;
+  BOOL m_bReadOnlyWarning = FALSE;  // the note has been shown
+  bool m_bInstallOffered = false;   // the install dialog has opened unasked
+  bool m_bSelecting = false;        // the page itself is changing the list's selection
+};
