@@ -21,6 +21,16 @@ extern "C" {
 
 /* ---- The configuration server ---- */
 
+/* Connects this process to the server, starting it if need be; every function does so by itself.
+ * Returns Windows' error for the server's pipe, or ERROR_INVALID_HANDLE once the process's
+ * connection has been closed. After any other failure it may be called again. */
+Q9_API LONG WQSP_StartServer(void);
+
+/* Waits for a request under way and closes this process's connection for good: later requests give
+ * ERROR_INVALID_HANDLE. The server keeps running. Returns no code but what DisconnectNamedPipe
+ * returned, or 0 if nothing was closed. */
+Q9_API LONG WQSP_StopServer(void);
+
 /* ---- Access points, parameter sets and templates ---- */
 
 /* The first call connects to the configuration server and starts it if need be. When the server
