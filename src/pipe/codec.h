@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "base/caller_buffer.h"
 #include "framework/string_list.h"
@@ -51,6 +52,10 @@ class MessageWriter {
   // wide, and cannot be empty.
   LONG PutReplyString(const char* text);
   LONG PutMultiString(const CStringList& texts);
+  // For a server that keeps UTF-16: a wide text or list, terminators included, just as it is.
+  LONG PutUnits(std::wstring_view units) {
+    return PutCounted(units.empty() ? L"" : units.data(), units.size() * sizeof(wchar_t));
+  }
 
  private:
   LONG PutWideString(const char* text);
@@ -92,8 +97,11 @@ class MessageReader {
   // needs no buffer.
   LONG ReadStringAndCopyToUserBuffer(char* buffer, DWORD* size);
 
-  // For a server: a text of a request; nothing for a null text. Only this operation allocates.
+  // For a server: a text of a request; nothing for a null text. Only these two operations allocate.
   LONG GetRequestString(std::optional<CString>& text);
+  // The same for a wide text that is to stay UTF-16. Unless it is empty it must end with its only
+  // terminator, or the result is ERROR_INVALID_DATA.
+  LONG GetRequestUnits(std::optional<std::wstring>& text);
 
  private:
   LONG GetCharacters(DWORD count, std::span<char> text);

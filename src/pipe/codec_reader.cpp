@@ -90,6 +90,22 @@ LONG MessageReader::GetRequestString(std::optional<CString>& text) {
   return ERROR_SUCCESS;
 }
 
+LONG MessageReader::GetRequestUnits(std::optional<std::wstring>& text) {
+  DWORD count = 0;
+  if (const LONG error = GetDword(count)) return error;
+  if (count == kAbsentText) {
+    text.reset();
+    return ERROR_SUCCESS;
+  }
+  if (count > kMaxRequestTextBytes || count % sizeof(wchar_t) != 0) return ERROR_BUFFER_OVERFLOW;
+  std::wstring units(count / sizeof(wchar_t), L'\0');
+  if (const LONG error = Extract(units.data(), count)) return error;
+  // A name that was cut at an early terminator would address another object.
+  if (count > 0 && units.find(L'\0') != units.size() - 1) return ERROR_INVALID_DATA;
+  text = units.c_str();
+  return ERROR_SUCCESS;
+}
+
 // Takes the `count` bytes of a text, whose terminator may be missing or come early.
 LONG MessageReader::GetCharacters(DWORD count, std::span<char> text) {
   if (m_format == MessageFormat::kAnsi) {

@@ -1,0 +1,70 @@
+// q9ixasrv64x.exe, the configuration server: how it starts, and how it stays the only one.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "base/shared_security.h"
+#include "framework/mutex.h"
+#include "pipe/endpoints.h"
+#include "server/key.h"
+#include "server/layout.h"
+#include "server/listener.h"
+#include "server/transaction.h"
+
+namespace {
+
+constexpr char kInstanceMutex[] = R"(Global\Q9IxaSRV64_INSTANCE)";
+constexpr DWORD kPollInterval = 20;
+constexpr int kMostPolls = 1000;
+
+// The server outlives its starter, whose folder must stay deletable and whose output must end.
+void LetGoOfStarter() {
+  wchar_t folder[MAX_PATH];
+  if (GetSystemDirectoryW(folder, MAX_PATH)) SetCurrentDirectoryW(folder);
+  for (const DWORD stream : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const UniqueHandle inherited(GetStdHandle(stream));
+    SetStdHandle(stream, nullptr);
+  }
+}
+
+// As long as the event exists, clients believe that a start is under way. So it is not kept.
+void SignalReady() {
+  const UniqueHandle event(OpenEventA(EVENT_MODIFY_STATE, FALSE, kServerStartEvent));
+  if (event) SetEvent(event.Get());
+}
+
+// Without the right to write, the server still serves what is there.
+void PrepareStore() {
+  RollBackUnfinished();
+  for (const Path& path :
+       {kAccessPoints, kSets, kBoardDefinitions, kNetTypeDefinitions, kSetDefinitions}) {
+    Key::Create(path);
+  }
+}
+
+int ServeForEver() {
+  PrepareStore();
+  if (!StartListening()) return EXIT_FAILURE;
+  SignalReady();
+  Sleep(INFINITE);
+  return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, char*, int) {
+  LetGoOfStarter();
+  CMutex instance(kInstanceMutex, InitSharedSecurity() ? &g_sa : nullptr);
+  if (!instance) return EXIT_FAILURE;
+
+  // Another copy that holds the mutex may be serving, still starting, or just dying.
+  for (int poll = 0; poll < kMostPolls; ++poll) {
+    const DWORD wait = instance.Lock(kPollInterval);
+    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return ServeForEver();
+    if (WaitNamedPipeA(kConfigurationPipe, kPollInterval)) {
+      SignalReady();
+      return EXIT_SUCCESS;
+    }
+  }
+  return EXIT_FAILURE;
+}
