@@ -29,6 +29,10 @@ inline LanguageLetter g_sLangExt;
 inline constexpr LONG kLanguageDefaulted = 1;
 LONG WQSP_GetLanguage(CString commandLine, CString& name, CString& langExt);
 
+// The exported WQSP_GetLanguage for a given command line and abbreviation of Windows' language.
+void ChooseLanguage(const CString& commandLine, const CString& windowsLanguage, CString& name,
+                    CString& langExt);
+
 // From an abbreviation such as "DEU" to its letter, and from a letter to a code such as "DE". A
 // text of the wrong length gives ERROR_INVALID_PARAMETER and an unknown language
 // WQSP_ERR_KEY_NOT_FOUND; both write nothing.
