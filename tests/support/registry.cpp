@@ -15,8 +15,10 @@ UniqueKey Open(const char* key) {
 }
 
 UniqueKey Create(const char* key) {
+  // The hardware keys are volatile, and so must be all below them.
+  const DWORD options = StartsWithNoCase(key, "Hardware\\") ? REG_OPTION_VOLATILE : 0;
   UniqueKey created;
-  EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_WRITE, nullptr,
+  EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, options, KEY_WRITE, nullptr,
                             created.Put(), nullptr),
             ERROR_SUCCESS)
       << key;
