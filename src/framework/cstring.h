@@ -69,6 +69,8 @@ class CString {
   friend std::strong_ordering operator<=>(const CString& a, const char* b) {
     return a.m_text <=> (b ? b : "");
   }
+  // Without an operator of this very name, std::ranges::less would compare the texts' addresses.
+  friend bool operator<(const CString& a, const CString& b) { return a.m_text < b.m_text; }
 
  private:
   static constexpr char kWhiteSpace[] = " \t\n\v\f\r";
