@@ -60,6 +60,11 @@ const char* Translate(std::span<const Translation> table, const char* parameter,
 
 }  // namespace
 
+bool HasStoredCodes(const char* parameter) {
+  return std::ranges::any_of(
+      kWriting, [&](const Translation& row) { return EqualsNoCase(row.parameter, parameter); });
+}
+
 const char* ToStoredCode(const char* parameter, const char* word) {
   return Translate(kWriting, parameter, word);
 }

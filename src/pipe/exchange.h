@@ -63,6 +63,13 @@ struct NumberOut {
   DWORD* value;
 };
 
+// The result of an exchange, and whether it is the server's word. It is not when the request or its
+// reply failed on the way.
+struct Outcome {
+  LONG result;
+  bool answered;
+};
+
 class [[nodiscard]] PipeExchange {
  public:
   // `mutex` is null for a connection that only one thread uses.
@@ -88,6 +95,13 @@ class [[nodiscard]] PipeExchange {
     if (!m_failure) m_failure = Transact(*m_client, m_rules, m_status);
     ((m_failure = m_failure ? m_failure : TakeField(outputs)), ...);
     return Finish();
+  }
+
+  // Take, for a caller to whom a refusal by the server is no error.
+  template <class... Outputs>
+  [[nodiscard]] Outcome Ask(const Outputs&... outputs) {
+    const LONG result = Take(outputs...);
+    return {result, m_failure == ERROR_SUCCESS};
   }
 
   // Sends the message that `client` holds, and reads the reply up to its status.

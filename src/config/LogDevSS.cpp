@@ -1,0 +1,36 @@
+// Parameter sets as a whole: testing for, creating, copying and deleting them.
+#include "base/names.h"
+#include "base/trace.h"
+#include "config/locks.h"
+#include "config/values.h"
+#include "pipe/connection.h"
+
+LONG LogDeviceExists(const char* logDevice, DWORD flag) {
+  TraceCall trace("logDevice=%s flag=%lu", logDevice, flag);
+  return trace.Result(ServerExchange(ReqLogDeviceExists, kExportReply).Put(logDevice, flag).Take());
+}
+
+LONG LogDeviceCreateFromDef(const char* logDevice, const char* definition) {
+  TraceCall trace("logDevice=%s definition=%s", logDevice, definition);
+  if (!logDevice || !definition) return trace.Result(ERROR_INVALID_PARAMETER);
+  return trace.Result(ServerExchange(ReqLogDeviceCreateFromDef).Put(logDevice, definition).Take());
+}
+
+LONG LogDeviceCopy(const char* from, const char* to) {
+  TraceCall trace("from=%s to=%s", from, to);
+  if (IsEmpty(from) || IsEmpty(to)) return trace.Result(ERROR_INVALID_PARAMETER);
+  const LONG result = ServerExchange(ReqLogDeviceCopy, kExportReply).Put(from, to).Take();
+  if (result != ERROR_SUCCESS) return trace.Result(result);
+
+  // The copy is the user's own, even if its source is hidden or belongs to an installed board.
+  WQSP_LogDeviceSetNdi(to, kValueEnableDelete, kTrue);
+  return trace.Result(WQSP_LogDeviceSetNdi(to, kValueHidden, kFalse));
+}
+
+LONG LogDeviceDel(const char* logDevice) {
+  TraceCall trace("logDevice=%s", logDevice);
+  // As a key path, the empty name would stand for all sets.
+  if (IsEmpty(logDevice)) return trace.Result(ERROR_INVALID_PARAMETER);
+  if (const LONG refusal = CheckLogDeviceLock(logDevice)) return trace.Result(refusal);
+  return trace.Result(ServerExchange(ReqLogDeviceDel).Put(logDevice, 0UL).Take());
+}
