@@ -10,6 +10,9 @@
 // The service value in which the panel leaves the access point that it showed.
 inline constexpr char kServiceValueCurrentLogName[] = "WQSP_CurrentLogName";
 
+// The room that is offered to the server for a list of names or entries.
+inline constexpr DWORD kListReplyCapacity = 2048;
+
 // A failure leaves `value` as it was.
 LONG WQSP_GetBoardAttribute(const char* lpszDeviceId, const char* lpszParameter, CString* value);
 
