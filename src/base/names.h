@@ -71,6 +71,8 @@ inline constexpr char kInstallationInProcess[] = "in process";
 
 // The service value that is "1" while the panel leaves out the boards that do not work
 inline constexpr char kServiceValueBoardDispMode[] = "BoardDispMode";
+// The service value that holds the window handle of the panel that opened last, in decimal
+inline constexpr char kServiceValuePanelWindow[] = "WQSP_DlgOnlyInstance";
 
 // The value of kKeySharedFolder
 inline constexpr char kValueSharedPath[] = "SharedPath";

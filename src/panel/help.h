@@ -1,0 +1,10 @@
+// The help viewer, and which topic belongs to which dialog.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/cstring.h"
+
+// Opens the topic of `context` in the help file; for HELP_QUIT, the file's default topic. Without
+// a viewer nothing happens.
+void ShowHelp(const CString& helpFile, DWORD_PTR context, UINT command);
