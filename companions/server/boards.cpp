@@ -13,7 +13,7 @@ namespace {
 // Values of a definition
 const Text kIsDll = L"IsDLL";
 const Text kAdapter = L"NT_Adapter";
-const Text kPrimaryDriver = L"NT_PrimaryDriver";
+const Text kPrimaryDriver = ToWide(kValuePrimaryDriver);
 constexpr std::wstring_view kPlaceholders[] = {L"%i", L"%02i"};
 
 // What Windows keeps in a driver's service key

@@ -23,7 +23,7 @@ inline const Text kDescText = ToWide(kValueDescText);
 inline const Text kDeviceId = ToWide(kValueDeviceId);
 inline const Text kHardwareId = ToWide(kValueHardwareId);
 inline const Text kUnit = ToWide(kValueUnit);
-inline const Text kDefLogDevice = L"DefLogDevice";
+inline const Text kDefLogDevice = ToWide(kValueDefLogDevice);
 inline const Text kDriverDesc = L"DriverDesc";
 
 inline const Text kTempPrefix = ToWide(kTempLogDevicePrefix);

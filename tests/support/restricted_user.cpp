@@ -8,6 +8,7 @@
 namespace {
 
 constexpr char kOnlyAdministratorsWrite[] = "D:(A;;KA;;;BA)(A;;KR;;;WD)";
+constexpr char kNobodyWrites[] = "D:(A;;WD;;;BA)(A;;KR;;;WD)";
 constexpr char kEveryoneWrites[] = "D:(A;;KA;;;WD)";
 
 void SetAccessList(const char* key, const char* accessList) {
@@ -39,9 +40,9 @@ RestrictedThread::RestrictedThread() {
 }
 RestrictedThread::~RestrictedThread() { RevertToSelf(); }
 
-ProtectedKey::ProtectedKey(const char* key) : m_key(key) {
+ProtectedKey::ProtectedKey(const char* key, Writers writers) : m_key(key) {
   reg::Put(key);
-  SetAccessList(key, kOnlyAdministratorsWrite);
+  SetAccessList(key, writers == Writers::kNobody ? kNobodyWrites : kOnlyAdministratorsWrite);
 }
 
 ProtectedKey::~ProtectedKey() { SetAccessList(m_key, kEveryoneWrites); }

@@ -15,11 +15,12 @@ class RestrictedThread {
   ~RestrictedThread();
 };
 
-// While it lives, everyone may read the key (created if missing), but only administrators may write
-// it.
+enum class Writers { kAdministrators, kNobody };
+
+// While it lives, everyone may read the key (created if missing), but only `writers` may write it.
 class ProtectedKey {
  public:
-  explicit ProtectedKey(const char* key);
+  explicit ProtectedKey(const char* key, Writers writers = Writers::kAdministrators);
   ~ProtectedKey();
 
  private:
