@@ -5,7 +5,7 @@
 
 #include "framework/cstring.h"
 
-// Device ids that several sources single out
+// Device ids and network types that several sources single out
 inline constexpr char kDeviceOnBoard[] = "*VRMA001";
 inline constexpr char kDevicePcAdapter[] = "*VRMA010";
 inline constexpr char kDeviceRemoteAdapter[] = "*VRMA011";
@@ -14,6 +14,8 @@ inline constexpr char kDeviceNb2112[] = "*VRMA025";
 inline constexpr char kDeviceNb2211[] = "*VRM9020";
 inline constexpr char kProtocolKvpro[] = "KVPRO";
 inline constexpr char kProtocolTcp[] = "MSTCP";
+inline constexpr char kNetTypeK6[] = "K6";
+inline constexpr char kNetTypePpi[] = "PPI";
 
 // Ever wider circles of the Ethernet family. The first is "*VRM9030" to "*VRM9033" in text order.
 bool IsInEthernetRange(const char* deviceId);

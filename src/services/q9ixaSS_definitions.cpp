@@ -4,11 +4,11 @@
 #include "base/trace.h"
 #include "config/values.h"
 #include "pipe/connection.h"
+#include "services/Compatib_boards.h"
 
 namespace {
 
-// The board whose ASIC depends on how it is addressed.
-constexpr char kTwoAsicDeviceId[] = "*VRMA010";
+// The ASIC of the PC adapter depends on how it is addressed.
 constexpr char kSecondAsicDevice[] = "255";
 constexpr char kSecondAsicType[] = "RLX_16_B";
 
@@ -182,7 +182,7 @@ LONG LogDeviceGetAsicType(const char* lpszLogDevice, char* buffer, DWORD* size) 
   CString deviceId, device;
   LONG result = WQSP_LogDeviceGetValue(lpszLogDevice, kValueDeviceId, &deviceId);
   if (result == ERROR_SUCCESS) result = WQSP_GetBoardAttribute(deviceId, "Asic_Type", buffer, size);
-  if (result != ERROR_SUCCESS || !EqualsNoCase(deviceId, kTwoAsicDeviceId)) {
+  if (result != ERROR_SUCCESS || !EqualsNoCase(deviceId, kDevicePcAdapter)) {
     return trace.Result(result);
   }
 

@@ -5,9 +5,8 @@
 #include "base/safe_search.h"
 #include "base/trace.h"
 #include "framework/text.h"
-#include "framework/window.h"
 #include "q9ixatdx/strings.hpp"
-#include "services/q9ixaSS_language.h"
+#include "services/message.h"
 
 namespace {
 
@@ -15,10 +14,8 @@ constexpr char kEntrySeparators[] = ", ;";
 constexpr char kProgramExtension[] = ".exe";
 
 void ReportCannotStart(const CString& file, UINT captionId) {
-  CWnd owner = CWnd::GetMainWnd();
-  nMessageBox(owner ? &owner : nullptr, FormatResString(IDS_CANNOT_START_FILE, file),
-              sLoadResString(captionId), MB_ICONERROR | MB_OK, IDS_CANNOT_START_FILE,
-              CurrentLanguageLetter());
+  ShowServiceMessage(FormatResString(IDS_CANNOT_START_FILE, file), captionId, MB_ICONERROR | MB_OK,
+                     IDS_CANNOT_START_FILE);
 }
 
 // The command line without its arguments, as far as those can be told.

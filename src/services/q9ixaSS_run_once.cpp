@@ -1,0 +1,31 @@
+// Moving Windows' run-once entries aside and back. Neither side is emptied before its copy is
+// whole.
+#include "base/names.h"
+#include "base/q9reg.h"
+#include "base/trace.h"
+#include "q9ixatdx/maintenance.hpp"
+#include "q9ixatdx/strings.hpp"
+
+namespace {
+
+constexpr char kKeyRunOnce[] = R"(SOFTWARE\Microsoft\Windows\CurrentVersion\RunOnce)";
+
+CString BackupKey() { return sKeyConcat(kKeyWqsp, "RunOnceBackup"); }
+
+}  // namespace
+
+LONG WQSP_SaveRunOnce() {
+  TraceCall trace("");
+  if (Q9RegKeyExists(kKeyRunOnce, KEY_READ) != ERROR_SUCCESS) return trace.Result(ERROR_SUCCESS);
+  const LONG result = Q9RegCopyKeyEx(kKeyRunOnce, BackupKey(), kCopyIntoExisting);
+  if (result == ERROR_SUCCESS) Q9RegDelKeyKontent(kKeyRunOnce);
+  return trace.Result(result);
+}
+
+LONG WQSP_RestoreRunOnce() {
+  TraceCall trace("");
+  if (Q9RegKeyExists(BackupKey(), KEY_READ) != ERROR_SUCCESS) return trace.Result(ERROR_SUCCESS);
+  const LONG result = MergeKey(BackupKey(), kKeyRunOnce);
+  if (result == ERROR_SUCCESS) Q9RegDelKey(BackupKey());
+  return trace.Result(result);
+}
