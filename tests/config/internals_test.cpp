@@ -1,0 +1,64 @@
+// What the configuration layer offers only to the layers above it.
+#include "config/open_connections.h"
+#include "config/temp_sets.h"
+#include "config/values.h"
+#include "configuration.h"
+#include "support/open_connections.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+using Internals = SmallConfiguration;
+
+TEST_F(Internals, AnOwnedTemporarySetEndsWithItsOwner) {
+  reg::Put(reg::Path(kKeyDefaultLogDevices, "Default"), {{"address", "7"}});
+  reg::Put(SetKey(kReplicationLogDevice));
+  reg::Put(SetKey(kTipLogDevice));
+  {
+    TempLogDevice copy, fresh;
+    const TempLogDevice replication(kReplicationLogDevice), tip(kTipLogDevice), real("Card");
+    EXPECT_EQ(copy.CopyFrom("Spare"), 0);
+    EXPECT_EQ(copy.CopyFrom("Card"), 0);
+    EXPECT_EQ(reg::Get(SetKey(copy.Name()), "address"), "2");
+    EXPECT_EQ(fresh.CopyFromDefinition("Default"), 0);
+    EXPECT_EQ(fresh.CommitTo("New"), 0);
+  }
+  EXPECT_THAT(reg::SubKeysOf(kKeyLogDevices), ElementsAre("Card", "New", "Spare"));
+}
+
+TEST_F(Internals, AnOwnerDeletesNoSetThatIsNoLongerOrNeverWasItsOwn) {
+  reg::Put(SetKey("WQSP_TEMP_LOG_DEVICE____254"));
+  CString reused;
+  {
+    TempLogDevice failed, committed;
+    EXPECT_EQ(failed.CopyFromDefinition("Unknown"), WQSP_ERR_NO_FREE_TEMP_NAME);
+    EXPECT_EQ(committed.CopyFrom("Card"), 0);
+    reused = committed.Name();
+    EXPECT_EQ(committed.CommitTo("Card"), 0);
+    reg::Put(SetKey(reused));
+  }
+  EXPECT_TRUE(reg::Exists(SetKey("WQSP_TEMP_LOG_DEVICE____254")));
+  EXPECT_TRUE(reg::Exists(SetKey(reused)));
+}
+
+TEST_F(Internals, OpenConnectionsAreCountedForEachKindOfObject) {
+  SetOpenConnections(Through::kLogName, "Same", 2);
+  SetOpenConnections(Through::kLogDevice, "Same", 3);
+  EXPECT_EQ(OpenConnectionsOfLogName("Same"), 2);
+  EXPECT_EQ(OpenConnectionsOfLogDevice("Same"), 3);
+  EXPECT_EQ(OpenConnectionsOfLogDevice("Card"), 0);
+}
+
+TEST_F(Internals, ValuesAreReadFromSubKeysAndInALanguage) {
+  reg::Put(SetKey(R"(Card\SubDevices\One)"), {{"address", "8"}});
+  GuardedBuffer value;
+  EXPECT_EQ(
+      WQSP_LogDeviceGetValue("Card", R"(SubDevices\One)", "address", value.data(), &value.size), 0);
+  EXPECT_EQ(value.Text(), "8");
+
+  reg::Put(PointKey("Line"), {{"DescText", "Plain"}, {"DescTextA", "Linie"}});
+  EXPECT_EQ(Read(LogNameGetValueLang, "Line", "DescText", "De"), "Linie");
+}
+
+}  // namespace
