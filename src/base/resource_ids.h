@@ -149,7 +149,7 @@
 #define IDS_CHANGE_SETTINGS 96
 #define IDS_ROUTER_WARNING 97
 #define IDS_LOAD_FAILED 200       // code
-#define IDS_SAVE_FAILED 201       // code
+#define IDS_SAVE_FAILED 201       // access point or set, code
 #define IDS_COPY_FAILED 202       // code
 #define IDS_NO_TEMP_SET 203       // code
 #define IDS_INSTALL_FAILED 204    // code

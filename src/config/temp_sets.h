@@ -3,12 +3,16 @@
 
 #include <windows.h>
 
-#include "framework/cstring.h"
+#include "base/names.h"
 
 // Collects the values that are to be spread over all sets of a board.
 inline constexpr char kReplicationLogDevice[] = "WQSP_TEMP_LOG_DEVICE____REPLICATION";
 // Shows a tip library the unsaved state of a set. This name lacks kTempLogDevicePrefix.
 inline constexpr char kTipLogDevice[] = "WQSP_TEMP_TT_LOG_DEVICE____";
+
+inline bool IsTempLogDevice(const char* name) {
+  return StartsWithNoCase(name, kTempLogDevicePrefix) || EqualsNoCase(name, kTipLogDevice);
+}
 
 class TempLogDevice {
  public:

@@ -20,10 +20,6 @@ class CWnd;
 
 // The NDI value by which an unsaved copy names its source. It is never stored.
 inline constexpr char kValueCopyFromLogDevice[] = "CopyFromLogDevice";
-inline constexpr char kValueIsDefault[] = "is_default";
-// NDI values that the panel keeps up to date with the state of a set's board
-inline constexpr char kValueIsDeactivated[] = "IsDeact";
-inline constexpr char kValueLocation[] = "Location";
 
 // The keys of an object. An empty name gives the empty path, which names no key.
 CString LogNameKey(const CString& logName);
@@ -123,6 +119,7 @@ class CRegBuffer {
   LONG LogNameGetEnum(int iValue, CString* psName) const;
   LONG LogNameCreate(const CString& logName);
   LONG LogNameDelete(const CString& logName);
+  bool IsUnsavedLogName(const CString& name) const { return HasStep(Step::kCreateLogName, name); }
   LONG LogNameGetValue(const CString& logName, const CString& parameter, CString* psValue) const;
   LONG LogNameQueryValue(const CString& logName, const CString& parameter, CString* psValue) const;
   LONG LogNameSetValue(const CString& logName, const CString& parameter, const CString& value);
@@ -135,6 +132,7 @@ class CRegBuffer {
   // The copy is deletable, and has neither the lock marks nor the descriptions per language.
   LONG LogDeviceCopy(const CString& from, const CString& to);
   LONG LogDeviceDelete(const CString& logDevice);
+  bool IsUnsavedCopy(const CString& name) const { return HasStep(Step::kCopyLogDevice, name); }
   LONG LogDeviceGetValue(const CString& logDevice, const CString& parameter,
                          CString* psValue) const;
   LONG LogDeviceQueryValue(const CString& logDevice, const CString& parameter,
@@ -154,8 +152,6 @@ class CRegBuffer {
   LONG LogDeviceDelSubValue(const CString& logDevice, const CString& parameter);
 
   // ---- For a board's libraries, which see only the configuration ----
-
-  bool IsUnsavedCopy(const CString& logDevice) const;
 
   // The stored set that a set of the buffer starts from, and so the one to make its temporary set
   // of: the set itself or, for a copy that is not stored, its source.
@@ -191,6 +187,7 @@ class CRegBuffer {
   LONG M_CreateKey(const CString& sKey, bool bModify);
   CStringList SubKeys(const CString& sKey) const;
 
+  bool HasStep(Step::Kind kind, const CString& name) const;
   LONG DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted);
 
   LONG WQSP_LoadLogNames();

@@ -15,6 +15,7 @@
 #include "panel/Q9LstBox.h"
 #include "panel/Q9ixatup.h"
 #include "panel/q9ixaPge_rules.h"
+#include "panel/row_names.h"
 
 class CPropSheetMain;
 
@@ -28,7 +29,7 @@ class CPropPageDevice final : public CPropertyPage {
   bool LoadBuffer();
 
   // The set of a row, or of the selected one. Empty for "<None>" and for no row.
-  CString LogDeviceAt(int row) const;
+  CString LogDeviceAt(int row) const { return m_arrLogDevices.At(row); }
   CString SelectedLogDevice() const { return LogDeviceAt(m_lbLogDevices.GetCurSel()); }
 
   // Set by the sheet
@@ -62,7 +63,6 @@ class CPropPageDevice final : public CPropertyPage {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   bool OnCommand(int id, int code) override;
   bool OnNotify(NMHDR& header, LRESULT& result) override;
-  void OnPaint();
   void OnDestroy();
   bool LoadAndFill();
   bool SelectWhatWasAskedFor();
@@ -75,7 +75,7 @@ class CPropPageDevice final : public CPropertyPage {
 
   // The access points (q9ixaPge_access_points.cpp)
   void LogNamesFillBox();
-  BOOL LogNameSelect(CString logName);
+  BOOL LogNameSelect(const CString& logName);
   void LogNameEnableRemoveButton(const CString& logName);
   void RenewLogNameText();
   void EditLogNames();
@@ -88,7 +88,7 @@ class CPropPageDevice final : public CPropertyPage {
   bool NetTypeSelect();
   void OnSelchangeNetType();
   void LogDeviceFillBox(const CString& netType);
-  bool LogDeviceSelect(CString logDevice);
+  bool LogDeviceSelect(const CString& logDevice);
   void ShowAssignment();
   void SelectRow(int row);
   void NoteNeedForLift(const CString& logDevice);
@@ -97,7 +97,6 @@ class CPropPageDevice final : public CPropertyPage {
 
   // The user's commands on a set (q9ixaPge_commands.cpp)
   void OnSelchangeLogDevices();
-  void ChooseLogDevice(const CString& logDevice);
   BOOL MapLogDevice();
   bool ConfirmAssignment();
   void OnButtonLogDeviceCopy();
@@ -118,14 +117,11 @@ class CPropPageDevice final : public CPropertyPage {
   CButton m_btnStandard;
   CButton m_btnInstall;
 
-  // The names behind the entries of the combo box and the rows of the list, index by index. A text
-  // cannot tell them: aliases need not be unique, and a name may look like one of our marks.
-  CStringList m_arrLogNames;
-  CStringList m_arrLogDevices;
+  RowNames m_arrLogNames;
+  RowNames m_arrLogDevices;
 
-  std::vector<AccessPath> m_lstAccessPaths;  // as they were when the user last saw them stored
+  std::vector<AccessPath> m_lstAccessPaths;  // as loaded, until the user has confirmed the changes
   std::unique_ptr<CQ9IXATUP> m_pProgress;
   BOOL m_bReadOnlyWarning = FALSE;  // the note has been shown
-  bool m_bInstallOffered = false;   // the install dialog has opened unasked
   bool m_bSelecting = false;        // the page itself is changing the list's selection
 };

@@ -19,6 +19,9 @@ inline constexpr int kMaxDescriptionLength = MAX_PATH - 1;
 // All that are not hidden, in the buffer's order.
 CStringList VisibleLogNames(const CRegBuffer& buffer);
 
+// The access point if it is visible, or else the default one, or the first. Empty without any.
+CString LogNameOrFallback(const CRegBuffer& buffer, const CString& logName);
+
 // The access point's alias, or else its name.
 CString LogNameAlias(const CRegBuffer& buffer, const CString& logName);
 // The alias, followed by an arrow and the set if one is assigned.
@@ -96,3 +99,6 @@ LogDeviceButtons ButtonsFor(const CRegBuffer& buffer, const CString& logDevice,
 bool IsBlank(const CString& text);
 bool IsValidLogName(const CString& name);
 bool IsValidLogDeviceName(const CString& name);
+
+// False for a text with double-byte characters or half-width katakana.
+bool IsSingleByteText(const CString& text, UINT codePage = GetACP());

@@ -1,0 +1,225 @@
+// From the edit buffer into the configuration: the save, and the copying of a single set.
+#include <algorithm>
+
+#include "base/change_date.h"
+#include "base/names.h"
+#include "base/trace.h"
+#include "config/locks.h"
+#include "panel/messages.h"
+#include "panel/q9RegBuf.h"
+#include "q9ixatdx/strings.hpp"
+#include "q9ixatdx/values.hpp"
+
+namespace {
+
+// The requests for one kind of values.
+struct ValueStore {
+  decltype(&LogNameSetValue) set;
+  decltype(&LogNameDelValue) remove;
+};
+
+constexpr ValueStore kLogNameValues = {LogNameSetValue, LogNameDelValue};
+constexpr ValueStore kLogDeviceValues = {LogDeviceSetValue, LogDeviceDelValue};
+constexpr ValueStore kNdiValues = {LogDeviceSetNdiValue, LogDeviceDelNdiValue};
+
+// Lock marks belong to the programs that set them, and ours may be stale.
+bool IsNeverWritten(const char* name) {
+  return IsOneOf(name, {kValueLockedByApplication, kValueLockedByThread, kValueCopyFromLogDevice});
+}
+
+// The panel refreshes these unasked, so their set's disappearance must not block a save.
+bool IsBoardState(const char* name) {
+  return IsOneOf(name, {kValueIsDeactivated, kValueLocation, kValueHardwareId});
+}
+
+LONG WriteValues(const CRegKey& key, const ValueStore& store, const char* object, bool markedOnly) {
+  for (const CString& name : key.m_deletedValues) {
+    const LONG result = store.remove(object, name);
+    if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) return result;
+  }
+  for (const CRegEntry& entry : key.m_entries) {
+    if ((markedOnly && !entry.m_bModified) || IsNeverWritten(entry.m_sParameter)) continue;
+    const LONG result = store.set(object, entry.m_sParameter, entry.m_sValue);
+    if (result == WQSP_ERR_KEY_NOT_FOUND && IsBoardState(entry.m_sParameter)) continue;
+    if (result != ERROR_SUCCESS) return result;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG SaveKey(CRegKey* key, const ValueStore& store, const char* object) {
+  if (!key) return ERROR_SUCCESS;
+  if (const LONG result = WriteValues(*key, store, object, true)) return result;
+  key->m_bModified = false;
+  key->m_deletedValues.clear();
+  for (CRegEntry& entry : key->m_entries) entry.m_bModified = false;
+  return ERROR_SUCCESS;
+}
+
+// The access point's new set, or null when its assignment was not edited.
+const CString* EditedAssignment(const CRegKey& logName) {
+  for (const CRegEntry& entry : logName.m_entries) {
+    if (entry.m_bModified && EqualsNoCase(entry.m_sParameter, kValueLogDevice)) {
+      return &entry.m_sValue;
+    }
+  }
+  return nullptr;
+}
+
+LONG Deleted(LONG result) { return result == WQSP_ERR_KEY_NOT_FOUND ? ERROR_SUCCESS : result; }
+
+// Stops at the first object for which `write` fails.
+template <class Write>
+LONG ForEach(const CStringList& objects, CString& failed, Write write) {
+  for (const CString& object : objects) {
+    if (const LONG result = write(object)) {
+      failed = object;
+      return result;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+BOOL CRegBuffer::HasRegistryChanged() const {
+  return WQSP_RegHasChanged(m_sLoadTime, kKeyRoot, FALSE);
+}
+
+SaveResult CRegBuffer::WQSP_RegistryWrite(CWnd* owner) {
+  TraceCall trace("edited=%d readOnly=%d", m_bEdited, m_bReadOnly);
+  if (!m_bEdited || m_bReadOnly) return SaveResult::kSaved;
+
+  if (HasRegistryChanged()) {
+    const int answer = ShowMessage(owner, IDS_ASK_OVERWRITE, IDS_WARNING,
+                                   MB_YESNOCANCEL | MB_ICONEXCLAMATION, IDS_ASK_OVERWRITE);
+    if (answer != IDYES) return answer == IDNO ? SaveResult::kDeclined : SaveResult::kCancelled;
+  }
+  CString failed;
+  const LONG result = RegistryWrite(failed);
+  if (result == ERROR_SUCCESS) return SaveResult::kSaved;
+  ShowMessage(owner, FormatResString(IDS_SAVE_FAILED, failed, std::to_string(result)), IDS_ERROR,
+              MB_OK | MB_ICONHAND);
+  return SaveResult::kFailed;
+}
+
+// Assignments go last, so that no program is ever led to a set that is only half written.
+LONG CRegBuffer::RegistryWrite(CString& failed) {
+  TraceCall trace("");
+  if (m_bReadOnly) return trace.Result(ERROR_ACCESS_DENIED);
+  for (const auto phase : {&CRegBuffer::CheckAssignmentLocks, &CRegBuffer::RepeatSteps,
+                           &CRegBuffer::WQSP_SaveLogDevices, &CRegBuffer::WQSP_SaveLogNames}) {
+    if (const LONG result = (this->*phase)(failed)) return trace.Result(result);
+  }
+  m_bEdited = false;
+  return trace.Result(ERROR_SUCCESS);
+}
+
+LONG CRegBuffer::CheckAssignmentLocks(CString& failed) {
+  return ForEach(LogNames(), failed, [this](const CString& logName) -> LONG {
+    const CString* assigned = EditedAssignment(*M_Find(LogNameKey(logName)));
+    if (!assigned) return ERROR_SUCCESS;
+    // Choosing the stored set again is the user's way past a lock.
+    CString stored;
+    WQSP_LogNameGetValue(logName, kValueLogDevice, stored);
+    return EqualsNoCase(stored, *assigned) ? ERROR_SUCCESS : CheckLogNameLock(logName);
+  });
+}
+
+// In the user's order, and never past a failure: a set may be deleted because it was copied.
+LONG CRegBuffer::RepeatSteps(CString& failed) {
+  while (!m_steps.empty()) {
+    if (const LONG result = Repeat(m_steps.front())) {
+      failed = m_steps.front().name;
+      return result;
+    }
+    m_steps.pop_front();
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG CRegBuffer::Repeat(const Step& step) {
+  if (step.kind == Step::kCreateLogName) return ::LogNameCreate(step.name);
+  if (step.kind == Step::kDeleteLogName) return Deleted(LogNameDel(step.name));
+  if (step.kind == Step::kDeleteLogDevice) return Deleted(LogDeviceDel(step.name));
+
+  const LONG result = step.storedEarly ? ERROR_SUCCESS : ::LogDeviceCopy(step.source, step.name);
+  if (result == ERROR_SUCCESS) LogDeviceDelSubValue(step.name, kValueCopyFromLogDevice);
+  return result;
+}
+
+LONG CRegBuffer::WQSP_SaveLogDevices(CString& failed) {
+  return ForEach(LogDevices(), failed, [this](const CString& logDevice) {
+    const LONG result = SaveKey(M_Find(LogDeviceKey(logDevice)), kLogDeviceValues, logDevice);
+    return result ? result : SaveKey(M_Find(NdiKey(logDevice)), kNdiValues, logDevice);
+  });
+}
+
+LONG CRegBuffer::WQSP_SaveLogNames(CString& failed) {
+  return ForEach(LogNames(), failed, [this](const CString& logName) {
+    CRegKey* key = M_Find(LogNameKey(logName));
+    // Another program may have deleted the set, and a working link would give way to a dead one.
+    if (const CString* assigned = EditedAssignment(*key); assigned && !assigned->IsEmpty()) {
+      if (const LONG result = LogDeviceExists(*assigned, 0)) return result;
+    }
+    return SaveKey(key, kLogNameValues, logName);
+  });
+}
+
+LONG CRegBuffer::StoreCopyEarly(const CString& logDevice) {
+  TraceCall trace("logDevice=%s", logDevice);
+  const auto isAboutIt = [&](const Step& step) {
+    return step.kind != Step::kCreateLogName && step.kind != Step::kDeleteLogName &&
+           EqualsNoCase(step.name, logDevice);
+  };
+  const auto step = std::ranges::find_if(m_steps, isAboutIt);
+  if (std::ranges::count_if(m_steps, isAboutIt) != 1 || step->kind != Step::kCopyLogDevice ||
+      step->storedEarly) {
+    return trace.Result(ERROR_SUCCESS);
+  }
+  if (const LONG result = ::LogDeviceCopy(StoredSource(logDevice), step->name)) {
+    return trace.Result(result);
+  }
+  step->storedEarly = true;
+  return trace.Result(RegCopyBufferToReg(LogDeviceKey(logDevice), logDevice));
+}
+
+void CRegBuffer::RemoveAll() {
+  for (const Step& step : m_steps) {
+    if (step.storedEarly) LogDeviceDel(step.name);
+  }
+  m_steps.clear();
+  m_mapKeys.clear();
+}
+
+LONG CRegBuffer::CopyTreeToReg(const CRegKey& key, const CString& toLogDevice,
+                               bool markedOnly) const {
+  if (const LONG result = LogDeviceExists(toLogDevice, 0); result != WQSP_ERR_KEY_EXISTS) {
+    if (result != ERROR_SUCCESS) return result;
+  }
+  if (const LONG result = WriteValues(key, kLogDeviceValues, toLogDevice, markedOnly)) {
+    return result;
+  }
+  for (const CString& name : key.m_subKeys) {
+    const CRegKey& subKey = *M_Find(key.m_sKey + '\\' + name);
+    const LONG result = EqualsNoCase(name, kSubKeyNdi)
+                            ? WriteValues(subKey, kNdiValues, toLogDevice, markedOnly)
+                            : CopyTreeToReg(subKey, sKeyConcat(toLogDevice, name), markedOnly);
+    if (result != ERROR_SUCCESS) return result;
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG CRegBuffer::RegCopyBufferToReg(const CString& sFromKey, const CString& toLogDevice) const {
+  TraceCall trace("sFromKey=%s toLogDevice=%s", sFromKey, toLogDevice);
+  const CRegKey* key = M_Find(sFromKey);
+  return trace.Result(key ? CopyTreeToReg(*key, toLogDevice, false) : WQSP_ERR_KEY_NOT_FOUND);
+}
+
+LONG CRegBuffer::RegCopyModifiedBufferToReg(const CString& sFromKey,
+                                            const CString& toLogDevice) const {
+  TraceCall trace("sFromKey=%s toLogDevice=%s", sFromKey, toLogDevice);
+  const CRegKey* key = M_Find(sFromKey);
+  if (!key) return trace.Result(WQSP_ERR_KEY_NOT_FOUND);
+  LogDeviceSetNdiValue(toLogDevice, kValueIsDefault, kFalse);
+  return trace.Result(CopyTreeToReg(*key, toLogDevice, true));
+}
