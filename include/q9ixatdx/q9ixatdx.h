@@ -360,6 +360,34 @@ typedef LONG SoinGetBoardInformationEntry(const char* lpszHardwareId, const char
 
 /* ---- The panel ---- */
 
+/* Bits of a panel run's mode word. */
+#define WQSP_MODE_FIXED_LOG_NAME 0x01 /* the user cannot choose another access point */
+#define WQSP_MODE_INSTALL 0x02        /* begin with the install dialog */
+#define WQSP_MODE_SETUP 0x04          /* a set-up program is calling */
+#define WQSP_MODE_BACKGROUND 0x08 /* a set-up that shows the panel only if the user must choose */
+#define WQSP_MODE_SILENT 0x20     /* prepare the configuration and never show a window */
+
+/* Runs the panel on the calling thread until it closes. It shows the access point (Q9ONLINE for
+ * null) and the sets of the network type (all for null). "/lnl <access point> /map=<set>" on the
+ * program's command line makes that assignment first, and "/srv" makes the run a silent set-up.
+ * Gives WQSP_ERR_ONE_INSTANCE_ACTIVE while any other panel runs, and WQSP_ERR_KEY_NOT_FOUND when
+ * the access point or network type could not be selected. */
+Q9_API LONG RunWQPCPanal(const char* lpszLogName, const char* lpszNetType, DWORD dwMode);
+/* The same after WQSP_SetLanguage. */
+Q9_API LONG RunWQPCPanalLang(const char* lpszLogName, const char* lpszNetType, DWORD dwMode,
+                             const char* lpszLanguage);
+/* For the process with raised rights that takes over from a panel: shows the panel although another
+ * runs, and takes the language and any assignment from `lpszCmdLine`. */
+Q9_API LONG RunWQPCPanalAsAdmin(const char* lpszLogName, const char* lpszNetType, DWORD dwMode,
+                                const char* lpszCmdLine);
+
+/* LogDeviceCallDLL after WQSP_SetLanguage. */
+Q9_API LONG LogDeviceCallDllLang(HWND owner, const char* lpszLogDevice, const char* lpszLanguage);
+
+/* The Control Panel's entry, and the same as its double click for any other program. */
+Q9_API LONG CALLBACK CPlApplet(HWND window, UINT message, LPARAM first, LPARAM second);
+Q9_API LONG StartCpl(DWORD unused);
+
 #ifdef __cplusplus
 }
 #endif

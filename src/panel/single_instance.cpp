@@ -4,7 +4,6 @@
 #include "base/shared_security.h"
 #include "base/trace.h"
 #include "panel/messages.h"
-#include "q9ixatdx/strings.hpp"
 #include "q9ixatdx/system.hpp"
 
 namespace {
@@ -23,7 +22,7 @@ struct Marker {
   bool existed;
 };
 
-Marker MachineMarker(const char* name) { return {sKeyConcat(kGlobalNamespace, name), &g_sa}; }
+Marker MachineMarker(const char* name) { return {MachineWideName(name), &g_sa}; }
 
 Marker SessionMarker(DWORD session) {
   const CString suffix = WQSP_IsTerminalServicesEnabled() ? Format("Snr_%lu", session) : CString();
