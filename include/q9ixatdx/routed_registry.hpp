@@ -29,8 +29,9 @@ Q9_API LONG WQSP_RegSetValue(const char* lpszKey, const char* lpszParameter, con
 Q9_API LONG WQSP_RegGetEnumKey(const char* lpszKey, DWORD index, char* buffer, DWORD* size);
 Q9_API LONG WQSP_RegGetEnumKey(const char* lpszKey, DWORD index, CString* name);
 
-// The value at `index` of `lpszSubKey`, which in a family names the object. For a network type,
-// what follows "<type>\Params" in `lpszKey` selects a parameter's description.
+// The value at `index` of `lpszSubKey` below `lpszKey`. If `lpszKey` names an object already,
+// `lpszSubKey` may repeat that name instead, and for a network type it must. In the registry the
+// value's size comes back in bytes, with its terminator.
 Q9_API LONG WQSP_RegGetEnumValue(const char* lpszKey, const char* lpszSubKey, DWORD index,
                                  char* name, DWORD* nameSize, char* value, DWORD* valueSize);
 

@@ -2,6 +2,7 @@
 
 #include "base/names.h"
 #include "base/trace.h"
+#include "config/text_out.h"
 #include "config/values.h"
 #include "pipe/connection.h"
 #include "services/Compatib_boards.h"
@@ -16,6 +17,7 @@ LONG GetValueRaw(Request code, const char* definition, const char* path, const c
                  char* buffer, DWORD* size) {
   TraceCall trace("code=0x%x definition=%s path=%s parameter=%s", code, definition, path,
                   parameter);
+  if (LacksBuffer(buffer, size)) return trace.Result(ERROR_INVALID_PARAMETER);
   return trace.Result(ServerExchange(code)
                           .Put(definition, path, parameter, Capacity(size))
                           .Take(TextOut{buffer, size}));
@@ -92,7 +94,7 @@ LONG WQSP_BoardGetResourceString(const char* lpszFolder, const char* lpszDefinit
                                  DWORD* size) {
   TraceCall trace("lpszFolder=%s lpszDefinition=%s lpszStringId=%s lpszLanguage=%s", lpszFolder,
                   lpszDefinition, lpszStringId, lpszLanguage);
-  if (!size) return trace.Result(ERROR_INVALID_PARAMETER);
+  if (!IsUsable(buffer, size)) return trace.Result(ERROR_INVALID_PARAMETER);
   return trace.Result(ServerExchange(ReqBoardGetResourceString, kMetaDataReply)
                           .Put(lpszFolder, lpszDefinition, lpszStringId, lpszLanguage, *size, 1ul)
                           .Take(TextOut{buffer, size}));
@@ -133,6 +135,7 @@ LONG WQSP_TemplateGetEnumValueRaw(const char* lpszFolder, const char* lpszTempla
                                   DWORD* size) {
   TraceCall trace("lpszFolder=%s lpszTemplate=%s lpszParameter=%s index=%lu", lpszFolder,
                   lpszTemplate, lpszParameter, index);
+  if (LacksBuffer(buffer, size)) return trace.Result(ERROR_INVALID_PARAMETER);
   return trace.Result(ServerExchange(ReqTemplateGetEnumValueRaw)
                           .Put(lpszFolder, lpszTemplate, lpszParameter, index, Capacity(size))
                           .Take(TextOut{buffer, size}));

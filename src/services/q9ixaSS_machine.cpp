@@ -4,6 +4,7 @@
 
 #include "base/trace.h"
 #include "config/lists.h"
+#include "config/text_out.h"
 #include "pipe/connection.h"
 #include "services/q9ixaSS_definitions.h"
 
@@ -99,7 +100,7 @@ LONG WQSP_EnumConfiguration(DWORD index, const char* lpszBoardName, const char* 
 LONG WQSP_GetBoardInfo(DWORD infoType, const char* lpszBoardName, const char* text1,
                        const char* text2, const char* text3, char* buffer, DWORD* size) {
   TraceCall trace("infoType=%lu lpszBoardName=%s", infoType, lpszBoardName);
-  if (!lpszBoardName) return trace.Result(ERROR_INVALID_PARAMETER);
+  if (!lpszBoardName || LacksBuffer(buffer, size)) return trace.Result(ERROR_INVALID_PARAMETER);
   return trace.Result(WithMailSlot([&](auto& slot) {
     return slot.SendWQSPGetBoardInfo(infoType, lpszBoardName, text1, text2, text3, buffer, size);
   }));
@@ -108,6 +109,7 @@ LONG WQSP_GetBoardInfo(DWORD infoType, const char* lpszBoardName, const char* te
 LONG WQSP_BoardGetMapEx(const char* lpszDeviceId, const char* lpszAdapter, const char* text,
                         char* buffer, DWORD* size) {
   TraceCall trace("lpszDeviceId=%s lpszAdapter=%s", lpszDeviceId, lpszAdapter);
+  if (LacksBuffer(buffer, size)) return trace.Result(ERROR_INVALID_PARAMETER);
   return trace.Result(WithMailSlot([&](auto& slot) {
     return slot.SendWQSPBoardGetMap(lpszDeviceId, lpszAdapter, text, buffer, size);
   }));

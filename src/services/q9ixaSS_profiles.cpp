@@ -1,6 +1,7 @@
 // Bus profiles: listing them and their baud rates, and applying one to a parameter set.
 #include "base/names.h"
 #include "base/trace.h"
+#include "config/text_out.h"
 #include "config/values.h"
 #include "pipe/connection.h"
 #include "q9ixatdx/strings.hpp"
@@ -30,7 +31,7 @@ CString WithProfileNumbers(const char* parameter) {
 LONG WQSP_ProtocolGetEnumBusprofiles(const char* lpszProtocol, DWORD index, char* buffer,
                                      DWORD* size) {
   TraceCall trace("lpszProtocol=%s index=%lu", lpszProtocol, index);
-  if (!lpszProtocol || !size) return trace.Result(ERROR_INVALID_PARAMETER);
+  if (!lpszProtocol || !IsUsable(buffer, size)) return trace.Result(ERROR_INVALID_PARAMETER);
   return trace.Result(ServerExchange(ReqProtocolGetEnumBusprofiles)
                           .Put(lpszProtocol, index, *size)
                           .Take(TextOut{buffer, size}));
@@ -39,7 +40,7 @@ LONG WQSP_ProtocolGetEnumBusprofiles(const char* lpszProtocol, DWORD index, char
 LONG WQSP_ProtocolGetEnumBaudrate(const char* lpszProtocol, const char* lpszProfile, DWORD index,
                                   char* buffer, DWORD* size) {
   TraceCall trace("lpszProtocol=%s lpszProfile=%s index=%lu", lpszProtocol, lpszProfile, index);
-  if (!lpszProtocol || !size) return trace.Result(ERROR_INVALID_PARAMETER);
+  if (!lpszProtocol || !IsUsable(buffer, size)) return trace.Result(ERROR_INVALID_PARAMETER);
   return trace.Result(ServerExchange(ReqProtocolGetEnumBaudrate)
                           .Put(lpszProtocol, lpszProfile, index, *size)
                           .Take(TextOut{buffer, size}));

@@ -7,6 +7,7 @@
 #include "base/q9reg.h"
 #include "base/trace.h"
 #include "config/values.h"
+#include "q9ixatdx/strings.hpp"
 #include "services/q9ixaSS_definitions.h"
 #include "services/q9ixaSS_language.h"
 #include "services/q9ixaSS_registry.h"
@@ -81,17 +82,24 @@ LONG WriteToServer(const Route& route, const char* parameter, const char* value)
              : LogDeviceSetValue(route.ObjectPath(), parameter, value);
 }
 
+// The subkey continues the path, unless it only names the path's object once more.
+CString ObjectPathWith(const Route& route, const char* subKey) {
+  return sKeyConcat(route.ObjectPath(), EqualsNoCase(subKey, route.object) ? "" : subKey);
+}
+
 LONG EnumValueOfRoute(const char* key, const char* subKey, DWORD index, char* name, DWORD* nameSize,
                       char* value, DWORD* valueSize) {
-  switch (const Route route(key); route.family) {
+  const Route route(key);
+  const CString object = ObjectPathWith(route, subKey);
+  switch (route.family) {
     case Family::kLogDevices:
-      return LogDeviceGetEnumValue(subKey, index, name, nameSize, value, valueSize);
+      return LogDeviceGetEnumValue(object, index, name, nameSize, value, valueSize);
     case Family::kLogNames:
-      return LogNameGetEnumValue(subKey, index, name, nameSize, value, valueSize);
+      return LogNameGetEnumValue(object, index, name, nameSize, value, valueSize);
     case Family::kBoards:
-      return WQSP_BoardGetEnumValue(subKey, index, name, nameSize, value, valueSize);
+      return WQSP_BoardGetEnumValue(object, index, name, nameSize, value, valueSize);
     case Family::kDefaultLogDevices:
-      return WQSP_DefaultLogDeviceGetEnumValue(subKey, index, name, nameSize, value, valueSize);
+      return WQSP_DefaultLogDeviceGetEnumValue(object, index, name, nameSize, value, valueSize);
     case Family::kNetTypes: {
       const auto keys = SubKeysOfNetType(route);
       if (!keys) return WQSP_ERR_KEY_NOT_FOUND;
@@ -177,7 +185,7 @@ LONG WQSP_RegGetEnumKey(const char* lpszKey, DWORD index, CString* name) {
 LONG WQSP_RegGetEnumValue(const char* lpszKey, const char* lpszSubKey, DWORD index, char* name,
                           DWORD* nameSize, char* value, DWORD* valueSize) {
   TraceCall trace("lpszKey=%s lpszSubKey=%s index=%lu", lpszKey, lpszSubKey, index);
-  if (!lpszKey) return trace.Result(ERROR_INVALID_PARAMETER);
+  if (!lpszKey || !lpszSubKey) return trace.Result(ERROR_INVALID_PARAMETER);
   return trace.Result(
       EnumValueOfRoute(lpszKey, lpszSubKey, index, name, nameSize, value, valueSize));
 }
