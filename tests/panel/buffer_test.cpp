@@ -1,0 +1,340 @@
+// The edit buffer against the real server: what a save stores, and what it leaves alone.
+#include <windows.h>
+
+#include <sddl.h>
+
+#include "framework/handle.h"
+#include "panel/q9RegBuf.h"
+#include "plant.h"
+#include "q9ixatdx/q9ixatdx.h"
+
+namespace {
+
+using namespace plant;
+using testing::UnorderedElementsAre;
+
+class Buffer : public plant::Test {
+ protected:
+  void SetUp() override { Load(); }
+  void Load() { ASSERT_EQ(buffer.WQSP_RegistryRead(), 0); }
+  LONG Save() { return buffer.RegistryWrite(failed); }
+  static CStringList StoredSets() { return reg::SubKeysOf(kKeyLogDevices); }
+
+  CRegBuffer buffer;
+  CString failed;
+};
+
+void SetAccess(const char* key, const char* accessList) {
+  UniqueKey opened;
+  UniqueLocal descriptor;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, WRITE_DAC, opened.Put()), 0);
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(accessList, SDDL_REVISION_1,
+                                                                   descriptor.Put(), nullptr));
+  ASSERT_EQ(RegSetKeySecurity(opened.Get(), DACL_SECURITY_INFORMATION, descriptor.Get()), 0);
+}
+
+// ---- Loading ----
+
+TEST_F(Buffer, LoadsAllButTemporarySetsAndMarksNothing) {
+  reg::Put(Set("Bare"));
+  PutSet("WQSP_TEMP_LOG_DEVICE____007");
+  Load();
+
+  EXPECT_THAT(buffer.LogNames(), UnorderedElementsAre("MONITOR", "Q9ONLINE"));
+  EXPECT_THAT(buffer.LogDevices(), UnorderedElementsAre("Bare", "Card", "Card2", "Modem"));
+  EXPECT_EQ(buffer.Text(LogDeviceKey("Card2"), "address"), "2");
+  EXPECT_EQ(buffer.Text(NdiKey("Card2"), "DescText"), "About Card2");
+  EXPECT_EQ(buffer.RegKeyExists(NdiKey("Bare")), 0);
+  EXPECT_FALSE(buffer.m_bEdited);
+  EXPECT_FALSE(buffer.RegIsKeyModified(LogDeviceKey("Card")));
+}
+
+TEST_F(Buffer, LoadsMoreNamesThanFitOneReply) {
+  for (int i = 0; i < 40; ++i) PutSet(LongText(200) + std::to_string(i).c_str());
+  Load();
+  EXPECT_EQ(buffer.LogDevices().size(), 43u);
+}
+
+TEST_F(Buffer, PassesOverAValueThatIsTooLongAndLeavesItStored) {
+  const reg::Values values = {{"a", "1"}, {"b", LongText(5000)}, {"c", "3"}};
+  const CString keys[] = {Point("MONITOR"), Set("Card"), Ndi("Card")};
+  for (const CString& key : keys) reg::Put(key, values);
+  Load();
+
+  for (const CString& key : keys) {
+    EXPECT_EQ(buffer.Text(key, "c"), "3") << key.c_str();
+    buffer.RegSetValue(key, "a", "changed", true);
+  }
+  ASSERT_EQ(Save(), 0);
+  for (const CString& key : keys) EXPECT_EQ(reg::Get(key, "b"), LongText(5000)) << key.c_str();
+}
+
+TEST_F(Buffer, TakesNoEditAndWritesNothingAfterAPartialLoad) {
+  const CStringList before = Stored();
+  SetAccess(Set("Card2"), "D:P(A;;WD;;;WD)");
+  const LONG result = buffer.WQSP_RegistryRead();
+  SetAccess(Set("Card2"), "D:P(A;;KA;;;WD)");
+
+  EXPECT_EQ(result, ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(buffer.IsLoaded());
+  EXPECT_THAT(buffer.LogNames(), testing::IsEmpty());
+  EXPECT_EQ(buffer.LogNameCreate("NEW"), WQSP_ERR_OUTSIDE_ROOT);
+  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(Stored(), before);
+
+  Load();
+  EXPECT_EQ(buffer.LogNameCreate("NEW"), 0);
+}
+
+TEST_F(Buffer, ReadsATreeStraightFromTheRegistryWithoutHiddenSets) {
+  PutSet("Secret", {}, {{"hidden", "TRUE"}});
+  buffer.RemoveAll();
+  buffer.RegistryRead(kKeyLogDevices);
+  EXPECT_THAT(buffer.LogDevices(), UnorderedElementsAre("Card", "Card2", "Modem"));
+  EXPECT_EQ(buffer.Text(NdiKey("Modem"), "DescText"), "About Modem");
+}
+
+// ---- Keys and values ----
+
+TEST_F(Buffer, FindsNamesWithoutCaseAndKeepsTheirSpelling) {
+  EXPECT_EQ(buffer.LogDeviceCopy("Modem", "card"), WQSP_ERR_KEY_EXISTS);
+  EXPECT_EQ(buffer.LogNameCreate("q9online"), WQSP_ERR_KEY_EXISTS);
+  EXPECT_EQ(buffer.LogDeviceSetValue("CARD", "ADDRESS", "9"), 0);
+  ASSERT_EQ(Save(), 0);
+  EXPECT_THAT(buffer.LogDevices(), testing::Contains("Card"));
+  EXPECT_EQ(reg::ValuesOf(Set("Card")), (reg::Values{{"CP_TYPE", "BUS"}, {"address", "9"}}));
+}
+
+TEST_F(Buffer, CountsATextThatDiffersOnlyInCaseAsUnchanged) {
+  EXPECT_EQ(buffer.LogDeviceSetValue("Card", "CP_TYPE", "bus"), 0);
+  EXPECT_EQ(buffer.Text(LogDeviceKey("Card"), "CP_TYPE"), "BUS");
+  EXPECT_FALSE(buffer.m_bEdited);
+}
+
+TEST_F(Buffer, RefusesNamesThatWouldReachOtherKeys) {
+  PutSet("Ndi");
+  Load();
+  for (const char* name : {"", "Card\\Ndi"}) {
+    EXPECT_EQ(buffer.LogDeviceDelete(name), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(buffer.LogNameDelete(name), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(buffer.LogNameCreate(name), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(buffer.LogDeviceCopy(name, "New"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(buffer.LogDeviceCopy("Card", name), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(buffer.LogDeviceSetSubValue(name, "x", "y"), WQSP_ERR_KEY_NOT_FOUND);
+  }
+  EXPECT_EQ(buffer.RegCreateKey(CString(kKeyRoot) + "2", true), WQSP_ERR_OUTSIDE_ROOT);
+  EXPECT_EQ(buffer.RegCopyKeyInBuffer(kKeyLogDevices, Set("New")), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(buffer.m_bEdited);
+}
+
+TEST_F(Buffer, EnumeratesAndDeletesLikeARegistry) {
+  CString name = "untouched";
+  CString text;
+  int count = 0;
+  EXPECT_EQ(buffer.LogDeviceGetValue("Card", "missing", &name), WQSP_ERR_VALUE_NOT_FOUND);
+  EXPECT_EQ(buffer.LogDeviceQueryValue("Missing", "address", &name), WQSP_ERR_KEY_NOT_FOUND);
+  EXPECT_EQ(buffer.LogDeviceGetEnum(3, &name), WQSP_ERR_NO_MORE_ITEMS);
+  EXPECT_EQ(buffer.RegEnumValue(Set("Modem"), 1, &name, &text), WQSP_ERR_NO_MORE_ITEMS);
+  EXPECT_EQ(name, "untouched");
+  EXPECT_EQ(buffer.RegGetValueCount(Set("Card"), &count), 0);
+  EXPECT_EQ(count, 2);
+
+  GuardedBuffer cutName(3), value;
+  EXPECT_EQ(buffer.LogDeviceGetEnumValue("Modem", 0, cutName.data(), 3, value.data(), 99), 0);
+  EXPECT_EQ(cutName.Text() + "=" + value.Text(), "CP=DIAL");
+
+  buffer.RegCreateXkKeys();
+  EXPECT_EQ(buffer.LogNameGetEnum(2, &name), 0);
+  EXPECT_EQ(name, "XK");
+  EXPECT_EQ(buffer.RegDeleteKey(Set("card")), 0);
+  EXPECT_EQ(buffer.RegKeyExists(Ndi("Card")), WQSP_ERR_KEY_NOT_FOUND);
+  EXPECT_THAT(buffer.LogDevices(), UnorderedElementsAre("Card2", "Modem"));
+}
+
+// ---- Saving ----
+
+TEST_F(Buffer, LeavesWhatOtherProgramsHaveChangedSinceTheLoad) {
+  reg::Put(Point("MONITOR"), kForeignLock);
+  Load();
+  PutSet("Theirs");
+  PutSet("WQSP_TEMP_LOG_DEVICE____007");
+  reg::Put(Point("MONITOR"), {{"LogDevice", "Theirs"}, {kValueLockedByThread, ""}});
+  reg::Put(Point("Q9ONLINE"), {{"DescText", "Theirs"}});
+  const reg::Values monitor = reg::ValuesOf(Point("MONITOR"));
+
+  buffer.LogNameMapLogDevice("Q9ONLINE", "Modem");
+  buffer.LogDeviceDelete("Card");
+  ASSERT_EQ(Save(), 0);
+
+  EXPECT_THAT(StoredSets(),
+              UnorderedElementsAre("Card2", "Modem", "Theirs", "WQSP_TEMP_LOG_DEVICE____007"));
+  EXPECT_EQ(reg::ValuesOf(Point("MONITOR")), monitor);
+  EXPECT_EQ(reg::ValuesOf(Point("Q9ONLINE")),
+            (reg::Values{{"LogDevice", "Modem"}, {"CP_TYPE", "DIAL"}, {"DescText", "Theirs"}}));
+  EXPECT_FALSE(buffer.m_bEdited);
+  EXPECT_FALSE(buffer.HasRegistryChanged()) << "our own save is no news";
+}
+
+TEST_F(Buffer, RepeatsCopiesAndDeletionsInTheUsersOrder) {
+  // The buffer never holds this subkey, so only a copy in the server can carry it.
+  reg::Put(reg::Path(Set("Card"), "SubDevices"), {{"of", "Card"}});
+  reg::Put(reg::Path(Set("Card2"), "SubDevices"), {{"of", "Card2"}});
+  for (const auto& [from, to] :
+       {std::pair("Card", "Spare"), {"Card2", "Card"}, {"Spare", "Card2"}}) {
+    ASSERT_EQ(buffer.LogDeviceCopy(from, to), 0);
+    ASSERT_EQ(buffer.LogDeviceDelete(from), 0);
+  }
+  ASSERT_EQ(Save(), 0);
+
+  EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Modem"));
+  EXPECT_EQ(reg::Get(Set("Card"), "address"), "2");
+  EXPECT_EQ(reg::Get(reg::Path(Set("Card"), "SubDevices"), "of"), "Card2");
+  EXPECT_EQ(reg::Get(reg::Path(Set("Card2"), "SubDevices"), "of"), "Card");
+}
+
+TEST_F(Buffer, ReplacesAnAccessPointThatWasDeletedAndAddedAgain) {
+  buffer.LogNameDelete("MONITOR");
+  buffer.LogNameCreate("Monitor");
+  buffer.LogNameCreate("PASSING");
+  buffer.LogNameDelete("PASSING");
+  ASSERT_EQ(Save(), 0);
+  EXPECT_THAT(reg::SubKeysOf(kKeyLogNames), UnorderedElementsAre("Monitor", "Q9ONLINE"));
+  EXPECT_EQ(reg::ValuesOf(Point("Monitor")), (reg::Values{{"enable_delete", "true"}}));
+}
+
+TEST_F(Buffer, KeepsTheSourceOfACopyThatFailed) {
+  buffer.LogDeviceCopy("Modem", "Taken");
+  buffer.LogDeviceDelete("Modem");
+  PutSet("Taken", {{"owner", "another program"}});
+  const CStringList before = Stored();
+
+  EXPECT_EQ(Save(), WQSP_ERR_KEY_EXISTS);
+  EXPECT_EQ(failed, "Taken");
+  EXPECT_EQ(Stored(), before);
+  EXPECT_TRUE(buffer.m_bEdited);
+
+  buffer.LogDeviceDelete("Taken");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Taken"));
+}
+
+TEST_F(Buffer, WritesNothingWhileAReassignedAccessPointIsLocked) {
+  buffer.LogDeviceDelete("Modem");
+  buffer.LogNameMapLogDevice("MONITOR", "Card");
+  reg::Put(Point("MONITOR"), kForeignLock);
+  const CStringList before = Stored();
+
+  EXPECT_EQ(Save(), WQSP_ERR_LOG_NAME_LOCKED);
+  EXPECT_EQ(failed, "MONITOR");
+  EXPECT_EQ(Stored(), before);
+
+  buffer.LogNameMapLogDevice("MONITOR", "Card2");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_FALSE(reg::Exists(Set("Modem")));
+}
+
+TEST_F(Buffer, MindsAVanishedSetOnlyIfTheUserNeedsIt) {
+  reg::Erase(Set("Modem"));
+  buffer.LogDeviceSetSubValue("Modem", kValueIsDeactivated, kFalse);
+  EXPECT_EQ(Save(), 0);
+
+  buffer.LogNameMapLogDevice("MONITOR", "Modem");
+  EXPECT_EQ(Save(), WQSP_ERR_KEY_NOT_FOUND);
+  EXPECT_EQ(Assignment("MONITOR"), "Card2");
+
+  buffer.LogNameMapLogDevice("MONITOR", "Card");
+  buffer.LogDeviceDelete("Modem");
+  EXPECT_EQ(Save(), 0);
+}
+
+TEST_F(Buffer, SavesAChangeToNdiValuesAlone) {
+  buffer.LogDeviceSetSubValue("Card", "note", "new");
+  buffer.LogDeviceDelSubValue("Card", "DescText");
+  ASSERT_EQ(Save(), 0);
+  EXPECT_EQ(reg::ValuesOf(Ndi("Card")), (reg::Values{{"enable_delete", "true"}, {"note", "new"}}));
+}
+
+TEST_F(Buffer, StoresACopyWithoutTranslationsLocksOrItsSourcesName) {
+  reg::Put(Ndi("Card"), kForeignLock);
+  reg::Put(Ndi("Card"), {{"DescTextA", "Karte"}, {"DescTextJ", LongText(300)}});
+  reg::Put(Ndi("Card"), {{"enable_delete", "false"}, {"CopyFromLogDevice", "Ancestor"}});
+  Load();
+  const reg::Values source = reg::ValuesOf(Ndi("Card"));
+
+  buffer.LogDeviceCopy("Card", "Copy");
+  buffer.LogDeviceSetSubValue("Copy", kValueCopyFromLogDevice, "Card");
+  ASSERT_EQ(Save(), 0);
+
+  EXPECT_EQ(
+      reg::ValuesOf(Ndi("Copy")),
+      (reg::Values{{"DescText", "About Card"}, {"enable_delete", "true"}, {"hidden", "false"}}));
+  EXPECT_EQ(reg::ValuesOf(Ndi("Card")), source);
+  EXPECT_EQ(buffer.Text(NdiKey("Copy"), kValueCopyFromLogDevice), "");
+}
+
+TEST_F(Buffer, WritesNothingWhenItIsReadOnly) {
+  buffer.m_bReadOnly = true;
+  buffer.LogNameMapLogDevice("MONITOR", "Card");
+  EXPECT_EQ(buffer.WQSP_RegistryWrite(nullptr), SaveResult::kSaved);
+  EXPECT_EQ(Assignment("MONITOR"), "Card2");
+}
+
+// ---- For a board's libraries ----
+
+TEST_F(Buffer, CopiesMarkedOrAllValuesIntoAnotherSet) {
+  // A name that merely ends like the subkey's is a set like any other.
+  reg::Put(Set("Gandi"));
+  buffer.LogDeviceSetSubValue("Card", "note", "new");
+
+  EXPECT_EQ(buffer.RegCopyModifiedBufferToReg(Set("Card"), "Gandi"), 0);
+  EXPECT_THAT(reg::ValuesOf(Set("Gandi")), testing::IsEmpty());
+  EXPECT_EQ(reg::ValuesOf(Ndi("Gandi")), (reg::Values{{"is_default", "false"}, {"note", "new"}}));
+
+  EXPECT_EQ(buffer.RegCopyBufferToReg(Set("Card"), "Gandi"), 0);
+  EXPECT_EQ(reg::ValuesOf(Set("Gandi")), reg::ValuesOf(Set("Card")));
+  EXPECT_EQ(reg::Get(Ndi("Gandi"), "DescText"), "About Card");
+
+  EXPECT_EQ(buffer.RegCopyBufferToReg(Set("Card"), "Missing"), WQSP_ERR_KEY_NOT_FOUND);
+  EXPECT_EQ(buffer.RegCopyBufferToReg(Set("Missing"), "Gandi"), WQSP_ERR_KEY_NOT_FOUND);
+}
+
+TEST_F(Buffer, MergesAStoredSetAndMarksOnlyWhatDiffers) {
+  reg::Put(Set("Edited"), {{"CP_TYPE", "bus"}, {"speed", "fast"}});
+  reg::Put(Ndi("Edited"), {{"note", "new"}});
+  EXPECT_EQ(buffer.WQSP_CopyLogdevToBuffer("Missing", Set("Card")), WQSP_ERR_KEY_NOT_FOUND);
+  EXPECT_EQ(buffer.RegCopyRegToBuffer(Set("Edited"), Set("Card")), 0);
+
+  ASSERT_EQ(Save(), 0);
+  EXPECT_EQ(reg::ValuesOf(Set("Card")),
+            (reg::Values{{"CP_TYPE", "BUS"}, {"address", "1"}, {"speed", "fast"}}));
+  EXPECT_EQ(reg::Get(Ndi("Card"), "note"), "new");
+}
+
+TEST_F(Buffer, TakesBackACopyThatWasStoredEarlyUnlessItIsSaved) {
+  reg::Put(Ndi("Card"), {{"DescTextA", "Karte"}});
+  for (const bool save : {false, true}) {
+    buffer.LogDeviceCopy("Card", "Middle");
+    buffer.LogDeviceCopy("Middle", "Copy");
+    EXPECT_EQ(buffer.StoredSource("Copy"), "Card");
+    EXPECT_EQ(buffer.StoreCopyEarly("Copy"), 0);
+    EXPECT_EQ(buffer.StoredSource("Copy"), "Copy");
+    EXPECT_EQ(reg::Get(Set("Copy"), "address"), "1");
+    EXPECT_EQ(reg::Get(Ndi("Copy"), "DescTextA"), std::nullopt);
+
+    EXPECT_EQ(save ? Save() : 0, 0);
+    Load();
+    EXPECT_EQ(reg::Exists(Set("Copy")), save);
+  }
+}
+
+TEST_F(Buffer, StoresNoCopyEarlyOverASetThatIsDeletedOnlyInTheBuffer) {
+  const CStringList before = Stored();
+  buffer.LogDeviceDelete("Card2");
+  buffer.LogDeviceCopy("Card", "Card2");
+  EXPECT_EQ(buffer.StoreCopyEarly("Card2"), 0);
+  EXPECT_EQ(buffer.StoredSource("Card2"), "Card");
+  buffer.RemoveAll();
+  EXPECT_EQ(Stored(), before);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// A small configuration for the tests of the edit buffer and the Access Path page.
+#pragma once
+
+#include "support/fixture.h"
+
+namespace plant {
+
+inline CString Point(const char* name) { return reg::Path(kKeyLogNames, name); }
+inline CString Set(const char* name) { return reg::Path(kKeyLogDevices, name); }
+inline CString Ndi(const char* name) { return reg::Path(Set(name), kSubKeyNdi); }
+
+// A set of the network type BUS that can be copied and deleted, unless the values say otherwise.
+inline void PutSet(const char* name, const reg::Values& values = {}, const reg::Values& ndi = {}) {
+  reg::Put(Set(name), {{"CP_TYPE", "BUS"}});
+  reg::Put(Set(name), values);
+  reg::Put(Ndi(name), {{"enable_delete", "true"}, {"DescText", CString("About ") + name}});
+  reg::Put(Ndi(name), ndi);
+}
+
+inline CString Assignment(const char* logName) {
+  return reg::Get(Point(logName), kValueLogDevice).value_or("(no value)");
+}
+
+// Everything that a user has stored.
+inline CStringList Stored() {
+  CStringList lines = reg::Dump(kKeyLogNames);
+  for (const CString& line : reg::Dump(kKeyLogDevices)) lines.push_back(line);
+  return lines;
+}
+
+// The marks of a thread that is not ours: ids are multiples of four.
+inline const reg::Values kForeignLock = {{kValueLockedByApplication, "other.exe"},
+                                         {kValueLockedByThread, "7"}};
+
+// Q9ONLINE uses Card, MONITOR uses Card2, and nobody uses Modem.
+class Test : public ConfigurationTest {
+ protected:
+  Test() {
+    reg::Put(reg::Path(kKeyNetTypeDefinitions, "BUS"), {{"Alias", "Field bus"}});
+    reg::Put(reg::Path(kKeyNetTypeDefinitions, "DIAL"));
+    reg::Put(Point("Q9ONLINE"),
+             {{"LogDevice", "Card"}, {"CP_TYPE", "BUS"}, {"DescText", "Programming"}});
+    reg::Put(Point("MONITOR"), {{"LogDevice", "Card2"}, {"enable_delete", "true"}});
+    PutSet("Card", {{"address", "1"}});
+    PutSet("Card2", {{"address", "2"}});
+    PutSet("Modem", {{"CP_TYPE", "DIAL"}});
+  }
+};
+
+}  // namespace plant
