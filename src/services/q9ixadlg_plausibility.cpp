@@ -125,7 +125,9 @@ LONG WQSP_Plausibilitaet(int bCorrect) {
   TRACE_DETAIL("a board for every parameter set");
   CStringList sets;
   ListLogDevices(sets);
-  for (const CString& set : sets) ReportMissingBoard(set);
+  for (const CString& set : sets) {
+    if (LacksBoard(set)) TRACE_DETAIL("the set '%s' has no board", set.c_str());
+  }
 
   TRACE_DETAIL("a number for every board");
   for (const CString& deviceId : BoardDefinitions()) NumberBoards(deviceId);

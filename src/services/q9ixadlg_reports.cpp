@@ -37,27 +37,6 @@ bool HasDriverService(const CString& deviceId, const CString& unit, bool oneSetO
          IsDriverRunning(deviceId) && IsDriverRunning(owner);
 }
 
-bool LacksBoard(const char* set) {
-  CString deviceId;
-  if (WQSP_LogDeviceGetValue(set, kValueDeviceId, &deviceId) != ERROR_SUCCESS) return false;
-  if (IsHidden(set)) return false;
-  CString unit;
-  CString oneSetOnly;
-  WQSP_GetBoardAttribute(deviceId, kValueOneLogDeviceOnly, &oneSetOnly);
-  if (WQSP_LogDeviceGetValue(set, kValueUnit, &unit) != ERROR_SUCCESS && IsTrue(oneSetOnly)) {
-    return false;
-  }
-
-  if (!KeyExists(DefinitionKey(deviceId))) return true;
-  CString alias;
-  const bool isProtocol = IsProtocol(deviceId);
-  if (isProtocol && WQSP_GetBoardAttribute(deviceId, kValueAlias, &alias) != ERROR_SUCCESS) {
-    return true;
-  }
-  if (IsLibraryServed(deviceId)) return !KeyExists(sKeyConcat(kKeyDlls, deviceId, unit));
-  return isProtocol || !HasDriverService(deviceId, unit, IsTrue(oneSetOnly));
-}
-
 bool IsBoardDeactivated(const char* set) {
   const CString key = KeyOfSet(set);
   CString location;
@@ -75,8 +54,25 @@ bool ShowsOnlyWorkingBoards() {
 
 }  // namespace
 
-void ReportMissingBoard(const char* logDevice) {
-  if (LacksBoard(logDevice)) TRACE_DETAIL("the set '%s' has no board", logDevice);
+bool LacksBoard(const char* logDevice) {
+  CString deviceId;
+  if (WQSP_LogDeviceGetValue(logDevice, kValueDeviceId, &deviceId) != ERROR_SUCCESS) return false;
+  if (IsHidden(logDevice)) return false;
+  CString unit;
+  CString oneSetOnly;
+  WQSP_GetBoardAttribute(deviceId, kValueOneLogDeviceOnly, &oneSetOnly);
+  if (WQSP_LogDeviceGetValue(logDevice, kValueUnit, &unit) != ERROR_SUCCESS && IsTrue(oneSetOnly)) {
+    return false;
+  }
+
+  if (!KeyExists(DefinitionKey(deviceId))) return true;
+  CString alias;
+  const bool isProtocol = IsProtocol(deviceId);
+  if (isProtocol && WQSP_GetBoardAttribute(deviceId, kValueAlias, &alias) != ERROR_SUCCESS) {
+    return true;
+  }
+  if (IsLibraryServed(deviceId)) return !KeyExists(sKeyConcat(kKeyDlls, deviceId, unit));
+  return isProtocol || !HasDriverService(deviceId, unit, IsTrue(oneSetOnly));
 }
 
 void ReportUnseenAssignment(const char* logName, const char* logDevice) {
