@@ -73,9 +73,13 @@ make_template() {
 setup_wine() {
   install_packages wine wine64 wine32:i386 fonts-wine fonts-liberation xvfb
   mkdir -p "$wine_dir"
-  [[ -e $runtime/lib/wine/wine ]] || runs_32_bit_code || make_emulated_runtime
+  (
+    flock 9 # several scripts may be the first at once
+    [[ -e $runtime/lib/wine/wine ]] || runs_32_bit_code || make_emulated_runtime
+    choose_loaders
+    [[ -d $template ]] || make_template
+  ) 9>"$wine_dir/setup.lock"
   choose_loaders
-  [[ -d $template ]] || make_template
 }
 
 # Makes the prefix $1: a machine of its own that shares all files but the registry with the template.
