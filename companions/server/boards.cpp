@@ -11,8 +11,8 @@
 namespace {
 
 // Values of a definition
-const Text kIsDll = L"IsDLL";
-const Text kAdapter = L"NT_Adapter";
+const Text kIsDll = ToWide(kValueIsDll);
+const Text kAdapter = ToWide(kValueAdapter);
 const Text kPrimaryDriver = ToWide(kValuePrimaryDriver);
 constexpr std::wstring_view kPlaceholders[] = {L"%i", L"%02i"};
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-const Text kOneSetOnly = L"OneLogDeviceOnly";
-const Text kAnyUnit = L"Multiple boards possible";
+const Text kOneSetOnly = ToWide(kValueOneLogDeviceOnly);
+const Text kAnyUnit = ToWide(kAnyBoard);
 constexpr size_t kLongestNameStem = 200;
 
 // A parameter set or a default set, as far as it tells whose it is.

@@ -24,7 +24,7 @@ inline const Text kDeviceId = ToWide(kValueDeviceId);
 inline const Text kHardwareId = ToWide(kValueHardwareId);
 inline const Text kUnit = ToWide(kValueUnit);
 inline const Text kDefLogDevice = ToWide(kValueDefLogDevice);
-inline const Text kDriverDesc = L"DriverDesc";
+inline const Text kDriverDesc = ToWide(kValueDriverDesc);
 
 inline const Text kTempPrefix = ToWide(kTempLogDevicePrefix);
 inline bool IsTemporary(const Text& setName) { return NameStartsWith(setName, kTempPrefix); }

@@ -52,10 +52,17 @@ inline constexpr char kValueIsDefault[] = "is_default";
 inline constexpr char kValueLocation[] = "Location";
 
 // Values of a definition or a board
+inline constexpr char kValueAdapter[] = "NT_Adapter";
 inline constexpr char kValueAlias[] = "Alias";
 inline constexpr char kValueBoardMap[] = "BoardMap";
+inline constexpr char kValueDriverDesc[] = "DriverDesc";
 inline constexpr char kValueInstaller[] = "Installer";
+inline constexpr char kValueIsDll[] = "IsDLL";
+inline constexpr char kValueOneLogDeviceOnly[] = "OneLogDeviceOnly";
 inline constexpr char kValuePrimaryDriver[] = "NT_PrimaryDriver";
+
+// The Unit of a set that all boards of its definition share
+inline constexpr char kAnyBoard[] = "Multiple boards possible";
 
 // Values of kKeyWqsp that a caller leaves for one use of the library
 inline constexpr char kValueCallingApp[] = "CallingApp";

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr char kValueAdapter[] = "NT_Adapter";
 constexpr char kValueUpperDriver[] = "UPPERDRIVER";
 
 std::optional<CString> DefinitionValue(const char* deviceId, const char* name) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr char kValueIsDll[] = "IsDLL";
 constexpr char kSubKeyEnum[] = "Enum";
 constexpr char kValueCount[] = "Count";
 

@@ -5,9 +5,6 @@
 
 #include "framework/cstring.h"
 
-// Values of a board definition
-inline constexpr char kValueOneLogDeviceOnly[] = "OneLogDeviceOnly";
-
 // The number of a definition's first board, which the names of its sets do not show.
 inline constexpr char kFirstBoardNumber[] = "1";
 inline constexpr char kBoardSuffixStart[] = "<Board ";

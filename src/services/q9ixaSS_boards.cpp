@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr char kValueDriverDesc[] = "DriverDesc";
 constexpr char kServiceTcpIp[] = "Tcpip";
 
 // The service of a protocol is not ours, and there is only one of it.

@@ -16,7 +16,6 @@ namespace {
 
 constexpr char kSubKeyNotSupported[] = "NotSuported";  // as the definitions spell it
 constexpr char kValueTransportName[] = "L4DEVNAME";
-constexpr char kAnyBoard[] = "Multiple boards possible";
 
 // The display strings of network cards begin with "TCP/IP -> ".
 constexpr char kAutoDefinition[] = "TCP/IP(Auto)";
