@@ -88,6 +88,11 @@ clone_prefix() {
   cp --remove-destination "$template"/*.reg "$1/"
 }
 
+# Turns off an option of the X11 driver in $WINEPREFIX, which must not be running.
+turn_off_x11_option() {
+  printf '\n%s\n"%s"="N"\n' '[Software\\Wine\\X11 Driver]' "$1" >>"$WINEPREFIX/user.reg"
+}
+
 # Boots $WINEPREFIX. Its background processes must not inherit the caller's pipes and hold them open.
 start_prefix() {
   "$wineserver" --persistent </dev/null &>/dev/null

@@ -16,9 +16,8 @@ namespace {
 constexpr char kColumnSeparator[] = "\t";
 constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 
-// What the icon and the margins add to a text, in pixels.
-constexpr int kIconWidth = 18;
-constexpr int kMargins = 14;
+// What an icon or check box and the margins add to a text, in pixels.
+constexpr int kIconAndMargins = 34;
 
 }  // namespace
 
@@ -33,18 +32,26 @@ void CListBoxHorScroll::ResetContent() {
   while (Send(LVM_DELETECOLUMN, 0)) continue;
   m_nColumns = 0;
   m_widestText = 0;
+  InsertColumn(0, "");
+}
 
-  // The images stand in the order of Icon.
+// Not before a row needs one: a list that has images indents every row.
+void CListBoxHorScroll::LoadIcons() {
   m_imageList.Create();
+  // In the order of Icon.
   for (const UINT icon : {IDI_BOARD, IDI_BOARD_STOP, IDI_BOARD_WARNING}) m_imageList.Add(icon);
   SetImageList(m_imageList);
-  InsertColumn(0, "");
 }
 
 void CListBoxHorScroll::InsertColumn(int column, const char* heading, int format, int width,
                                      int subItem) {
   ++m_nColumns;
   CListCtrl::InsertColumn(column, heading, format, width, subItem);
+}
+
+void CListBoxHorScroll::SetColumnHeading(int column, const char* heading) {
+  CListCtrl::SetColumnHeading(column, heading);
+  if (column == 0) FitColumns(heading);
 }
 
 int CListBoxHorScroll::SetColumnWidths(int count, const WORD* widths) {
@@ -59,6 +66,7 @@ int CListBoxHorScroll::AddString(const char* lpszAddString, const char* lpszBoar
   const CString first =
       m_nColumns > 1 ? sFirstFromSeperatedListOneOf(&rest, kColumnSeparator) : rest;
 
+  if (nIndex != kNoIcon && !m_imageList.Get()) LoadIcons();
   const int row = InsertItem(GetItemCount(), first, nIndex == kNoIcon ? I_IMAGENONE : nIndex);
   if (row < 0) return trace.Result(-1);
   if (m_nColumns > 1) SetItemText(row, 1, rest);
@@ -72,8 +80,7 @@ void CListBoxHorScroll::FitColumns(const CString& firstColumn) {
   const int width = static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, firstColumn.c_str()));
   if (width > m_widestText) {
     m_widestText = width;
-    const bool hasBoxes = Send(LVM_GETEXTENDEDLISTVIEWSTYLE) & LVS_EX_CHECKBOXES;
-    SetColumnWidth(0, width + kMargins + (hasBoxes ? 2 : 1) * kIconWidth);
+    SetColumnWidth(0, width + kIconAndMargins);
   }
   if (m_nColumns > 1) SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
 }

@@ -22,6 +22,7 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
   void ResetContent();
   void InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1,
                     int subItem = -1);
+  void SetColumnHeading(int column, const char* heading);
   // Only keeps the widths: the columns size themselves. Always 1.
   int SetColumnWidths(int count, const WORD* widths);
 
@@ -59,6 +60,7 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
  private:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnLButtonDown(POINT point);
+  void LoadIcons();
   void FitColumns(const CString& firstColumn);
   int FindPrefix(int nStartAfter, const char* text) const;
   int Select(int row);

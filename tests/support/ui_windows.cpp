@@ -151,6 +151,7 @@ CString Answer(int button) {
 void Window::Screenshot(const char* name) const {
   char folder[MAX_PATH] = {};
   if (!GetEnvironmentVariableA("Q9_SCREENSHOTS", folder, sizeof folder)) return;
+  ShowWindow(m_window, SW_SHOWNA);
   RECT rect = {};
   GetWindowRect(m_window, &rect);
   const CString file = Format("%s/%s.png", folder, name);
@@ -168,8 +169,12 @@ void Window::Screenshot(const char* name) const {
   PROCESS_INFORMATION started = {};
   CreateProcessA(R"(Z:\bin\sh)", command.GetBuffer(0), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                  &startup, &started);
-  EXPECT_TRUE(WaitUntil([&] { return GetFileAttributesA(windowsPath) != INVALID_FILE_ATTRIBUTES; }))
-      << "no picture; is ImageMagick installed?";
+  const auto isSaved = [&] {
+    // The window may be this thread's own.
+    for (MSG message; PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);) DispatchMessageA(&message);
+    return GetFileAttributesA(windowsPath) != INVALID_FILE_ATTRIBUTES;
+  };
+  EXPECT_TRUE(WaitUntil(isSaved)) << "no picture; is ImageMagick installed?";
 }
 
 }  // namespace ui

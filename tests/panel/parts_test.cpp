@@ -1,0 +1,267 @@
+// The panel's building blocks, on the test's own thread: board list, progress window, help topics,
+// mode flags, and the layouts in every language.
+#include <set>
+
+#include "base/caller_buffer.h"
+#include "framework/dialog.h"
+#include "framework/module.h"
+#include "framework/visual_styles.h"
+#include "panel/Q9LstBox.h"
+#include "panel/Q9ixatup.h"
+#include "panel/help_request.h"
+#include "panel/q9ixadlg_prepare.h"
+#include "panel/q9ixatdx.h"
+#include "q9ixatdx/definitions.hpp"
+#include "services/running_mode.h"
+#include "support/restricted_user.h"
+#include "support/sample.h"
+#include "support/ui.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+using OwnedWindow = Owned<HWND, DestroyWindow>;
+
+OwnedWindow OpenLayout(HMODULE module, UINT id, HWND parent = nullptr) {
+  return OwnedWindow(CreateDialogParamA(module, MAKEINTRESOURCEA(id), parent, nullptr, 0));
+}
+
+class BoardList : public testing::Test {
+ protected:
+  BoardList() {
+    ShowWindow(m_dialog.Get(), SW_SHOW);
+    list.Attach(user.Handle());
+    list.ResetContent();
+  }
+
+  void Fill(const CStringList& rows) {
+    for (const CString& row : rows) list.AddString(row, nullptr, CListBoxHorScroll::kBoardIcon);
+  }
+
+  const VisualStyles m_styles;
+  const OwnedWindow m_dialog = OpenLayout(OwnModule(), IDD_INSTALL);
+  const ui::Window user = ui::Window(m_dialog.Get()).Item(IDC_INSTALLED_BOARDS);
+  CListBoxHorScroll list;
+};
+
+TEST_F(BoardList, SelectsByPrefixOrByTheWholeText) {
+  Fill({"Card2", "Card", "Modem\tline"});
+  EXPECT_EQ(list.SelectString(-1, "CARD"), 0);
+  EXPECT_EQ(list.SelectStringExact(-1, "CARD"), 1);
+  EXPECT_EQ(list.SelectStringExact(-1, "Mod"), -1);
+  EXPECT_EQ(list.SelectString(-1, "Radio"), -1);
+  EXPECT_EQ(list.SetCurSel(3), -1);
+  EXPECT_EQ(list.GetCurSel(), 1);
+
+  GuardedBuffer text(kTextCapacity);
+  EXPECT_EQ(list.GetText(2, text.data()), 10);
+  EXPECT_EQ(text.Text(), "Modem\tline");
+  EXPECT_EQ(list.DeleteString(2), 0);
+  EXPECT_EQ(list.GetText(2, text.data()), -1);
+}
+
+TEST_F(BoardList, FindsARowOfTwoColumnsByTheTextThatWasAdded) {
+  list.InsertColumn(1, "Number");
+  Fill({"Card\tBoard 1", "Card\tBoard 2", "Card\tBoard 3", "Modem\tBoard 1", "Modem\tBoard 2"});
+  EXPECT_EQ(list.FindString(-1, "Card\tBoard 2"), 1);
+  EXPECT_EQ(list.FindString(-1, "card\tBoard 2"), -1);
+  EXPECT_EQ(list.FindStringExact(-1, "modem\tBoard 2"), 4);
+
+  // Without its second column, a row is found by its number, but only in the last group.
+  for (const int row : {2, 4}) list.SetItemText(row, 1, "");
+  EXPECT_EQ(list.FindString(-1, "Card\tBoard 3"), -1);
+  EXPECT_EQ(list.FindString(-1, "Modem\tBoard 2"), 4);
+
+  list.ResetContent();
+  Fill({"One\tcolumn"});
+  EXPECT_EQ(list.GetItemText(0, 0), "One\tcolumn");
+}
+
+TEST_F(BoardList, ClearsASelectionThatIsOutOfView) {
+  Fill(CStringList(20, "Card"));
+  list.SetCurSel(0);
+  list.EnsureVisible(19);
+  list.SetCurSel(-1);
+  EXPECT_EQ(list.GetCurSel(), -1);
+}
+
+TEST_F(BoardList, AClickNeverLeavesItWithoutASelectionAndTogglesOnlyABox) {
+  list.SetExtendedStyle(LVS_EX_CHECKBOXES);
+  Fill({"Card", "Modem"});
+  user.ClickRow("Modem");
+  user.ClickRow("Modem");
+  user.ClickAt({30, 150});
+  EXPECT_EQ(user.Selection(), "Modem");
+  EXPECT_FALSE(list.GetCheck(1));
+
+  for (const bool checked : {true, false}) {
+    user.ClickRowBox(0);
+    EXPECT_EQ(list.GetCheck(0), checked);
+  }
+}
+
+CString StoredDuration() {
+  GuardedBuffer value;
+  WQSP_SpecialGetValue("LastStartupClock", value.data(), &value.size);
+  return value.Text();
+}
+
+CStringList Lines(const CWnd& window) {
+  CStringList lines;
+  for (HWND line = nullptr; (line = FindWindowExA(window.m_hWnd, line, "Static", nullptr));) {
+    lines.push_back(CWnd(line).GetText());
+  }
+  return lines;
+}
+
+// The first of these tests, since the server keeps a duration once it is stored.
+TEST(Progress, CountsStepsWithoutAStoredDurationAndThenStoresOne) {
+  const VisualStyles styles;
+  {
+    CQ9IXATUP progress(ui::kPanelTitle, 0, 5, TRUE, FALSE);
+    progress.SetTitleId(IDS_LOADING_DATA);
+    progress.SetStatusText("R&D");
+    EXPECT_THAT(Lines(progress), ElementsAre("Lade Daten", "R&D", "20%"));
+    ui::Window(progress.m_hWnd).Screenshot("progress");
+    progress.SetTitleId(IDS_LOADING_LOG_NAMES);
+    EXPECT_THAT(Lines(progress), ElementsAre("Lade Zugangspunkte", "", "40%"));
+  }
+  EXPECT_EQ(FindWindowA(nullptr, ui::kPanelTitle), nullptr);
+  EXPECT_NE(StoredDuration(), "");
+}
+
+TEST(Progress, ShowsOnlyAfterASlowStartAndStoresOnlyWhatItHasTimed) {
+  const struct {
+    const char* stored;
+    BOOL create, noSave;
+    bool shows, stores;
+  } cases[] = {
+      {"07cf", TRUE, FALSE, false, true},
+      {"07d0", TRUE, FALSE, true, true},
+      {"07d0", TRUE, TRUE, true, false},
+      {"07d0", FALSE, FALSE, false, false},
+  };
+  for (const auto& [stored, create, noSave, shows, stores] : cases) {
+    WQSP_SpecialSetValue("LastStartupClock", stored);
+    EXPECT_EQ(IsWindowVisible(CQ9IXATUP("", 0, 5, create, noSave).m_hWnd), shows);
+    EXPECT_EQ(StoredDuration() != stored, stores);
+  }
+
+  WQSP_SpecialSetValue("LastStartupClock", "7fffffff");
+  CQ9IXATUP slow("", 0, 5, TRUE, TRUE);
+  slow.StepIt();
+  EXPECT_EQ(slow.StepIt(), 0) << "the bar follows the time, not the steps";
+}
+
+TEST(Help, EachDialogAsksForItsTopic) {
+  const std::pair<UINT, const char*> topics[] = {
+      {112, "HIDD_DIALOG_NewLogDevice.htm"},
+      {113, "HIDD_DIALOG_INSTALL_DEFAULT_LOG_DEVICE.htm"},
+      {138, "HIDD_DIALOG_ADD_DEL_LOG_NAME.htm"},
+      {155, "HIDD_WARNING.htm"},
+      {111, "IDH_CONTENTS.htm"},
+  };
+  const CString file = SuiteFile("Q9IXATDB.CHM");
+  for (const auto& [id, topic] : topics) {
+    CDialog(id).OnHelp();
+    EXPECT_EQ(TakeHelpRequest(), "1 " + file + "::/" + topic);
+  }
+  theApp.WinHelp(0, HELP_QUIT);
+  EXPECT_EQ(TakeHelpRequest(), "0 " + file);
+}
+
+class Rights : public ConfigurationTest {};
+
+TEST_F(Rights, UpdateModeNeedsTheDriversKeys) {
+  EXPECT_EQ(CheckRunningMode(nullptr), 87);
+  const ProtectedKey services(kKeyServices);
+  {
+    const RestrictedThread restricted;
+    CheckRunningMode(this);
+  }
+  EXPECT_FALSE(g_bUpdateMode);
+  CheckRunningMode(this);
+  EXPECT_TRUE(g_bUpdateMode);
+  EXPECT_FALSE(g_bReadOnly);
+}
+
+// The server would take these writes, so only the panel's own test keeps them back.
+TEST_F(Rights, AStandardUserAssignsNothingAtStartUp) {
+  sample::Import();
+  reg::Put(reg::Path(kKeyLogNames, sample::kSecondLogName), {{kValueLogDevice, ""}});
+  const CStringList before = reg::Dump(kKeyLogNames);
+  const auto assign = [](const CQ9IxaAcc& user) {
+    AssignFromCommandLine(user, "/lnl Q9ONLINE /map=SB-100(LineNet)");
+    AssignAutomatically(user, sample::kSecondLogName);
+  };
+
+  CQ9IxaAcc user(0);
+  ASSERT_FALSE(user.CanChangeBoardMapping());
+  assign(user);
+  EXPECT_EQ(reg::Dump(kKeyLogNames), before);
+
+  user.Init();
+  assign(user);
+  for (const char* logName : {kDefaultLogName, sample::kSecondLogName}) {
+    EXPECT_EQ(reg::Get(reg::Path(kKeyLogNames, logName), kValueLogDevice), sample::kLineNetSet);
+  }
+}
+
+// Wide texts, since not every language fits the code page.
+void ExpectLabelFits(HWND control, const std::wstring& label, bool isButton) {
+  RECT room = {};
+  GetClientRect(control, &room);
+  constexpr int kFrameOrBox = 16;
+  if (isButton) room.right -= kFrameOrBox;
+
+  const HDC context = GetDC(control);
+  SelectObject(context, reinterpret_cast<HFONT>(CWnd(control).Send(WM_GETFONT)));
+  RECT needed = room;
+  DrawTextW(context, label.c_str(), -1, &needed,
+            DT_CALCRECT | (isButton ? DT_SINGLELINE : DT_WORDBREAK));
+  ReleaseDC(control, context);
+  EXPECT_TRUE(needed.right <= room.right && needed.bottom <= room.bottom)
+      << ToAnsi(label).c_str() << " is clipped";
+}
+
+void ExpectSoundLabels(HWND dialog) {
+  std::set<wchar_t> keys;
+  for (HWND control = GetWindow(dialog, GW_CHILD); control;
+       control = GetWindow(control, GW_HWNDNEXT)) {
+    wchar_t text[MAX_PATH] = {};
+    const bool canShow =
+        CWnd(control).GetStyle() & WS_VISIBLE || GetDlgCtrlID(control) == IDC_DIAGNOSIS;
+    if (!canShow || !GetWindowTextW(control, text, MAX_PATH)) continue;
+    const LRESULT kind = CWnd(control).Send(WM_GETDLGCODE);
+    if (GetDlgCtrlID(control) != IDC_WARNING_ICON)
+      ExpectLabelFits(control, text, kind & DLGC_BUTTON);
+    if (const wchar_t* mark = wcschr(text, L'&')) {
+      EXPECT_TRUE(keys.insert(towupper(mark[1])).second)
+          << ToAnsi(text).c_str() << " shares its key";
+    }
+  }
+}
+
+TEST(Layouts, ClipNoLabelAndGiveNoKeyTwiceInAnyLanguage) {
+  const VisualStyles styles;
+  const OwnedWindow host = OpenLayout(OwnModule(), IDD_WARNING);
+  int languages = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const UniqueLibrary language(LoadLibraryA(ShippedFile(Format("q9ixatd%c.DLL", letter))));
+    if (!language) continue;
+    ++languages;
+    for (const UINT id : {IDD_LLDP_PAGE, IDD_DEVICE_PAGE, IDD_ADD_LOG_NAME, IDD_COPY_LOG_DEVICE,
+                          IDD_INSTALL, IDD_RESOURCES, IDD_ADD_DEL_LOG_NAMES, IDD_WARNING}) {
+      const CString name = Format("layout_%c_%u", letter, id);
+      SCOPED_TRACE(name.c_str());
+      const OwnedWindow dialog = OpenLayout(language.Get(), id, host.Get());
+      ASSERT_TRUE(dialog);
+      ExpectSoundLabels(dialog.Get());
+      if (CWnd(dialog.Get()).GetStyle() & WS_POPUP) ui::Window(dialog.Get()).Screenshot(name);
+    }
+  }
+  EXPECT_GE(languages, 2);
+}
+
+}  // namespace
