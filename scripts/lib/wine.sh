@@ -63,6 +63,9 @@ make_emulated_runtime() {
 make_template() {
   say "Making a Wine prefix"
   rm -rf "$template.new"
+  # Debian's Wine does not find its own font that draws the close buttons.
+  mkdir -p "$template.new/drive_c/windows/Fonts"
+  ln -s /usr/share/wine/fonts/marlett.ttf "$template.new/drive_c/windows/Fonts/"
   WINEPREFIX=$template.new DISPLAY='' "$wine64" wineboot --init </dev/null &>"$wine_dir/wineboot.log"
   WINEPREFIX=$template.new "$wineserver" --wait
   # Clones share the template's files, so none of them may ever bring those up to date.
