@@ -197,6 +197,10 @@ void CDialogResources::OnOK() {
   for (const ResourceKind kind : kResourceKinds) {
     if (!CheckResourceCombo(kind, changed)) return;
   }
-  if (const LONG result = WriteChoices()) return ShowFailure(this, IDS_SAVE_FAILED, result);
+  if (const LONG result = WriteChoices()) {
+    ShowMessage(this, FormatResString(IDS_SAVE_FAILED, m_sBoard, std::to_string(result)), IDS_ERROR,
+                MB_OK | MB_ICONHAND);
+    return;
+  }
   EndDialog(changed ? IDOK : kUnchanged);
 }
