@@ -14,7 +14,9 @@ constexpr UINT kDisplayTopic = 0;
 constexpr UINT kDisplayWithContents = 1;
 using ViewerEntry = HWND WINAPI(HWND owner, const char* file, UINT command, DWORD_PTR data);
 
-const char* TopicOf(DWORD_PTR context) {
+}  // namespace
+
+const char* HelpTopicOf(DWORD_PTR context) {
   switch (context - kDialogHelpBase) {
     case IDD_LLDP_PAGE:
       return "IDD_LLDP_PAGE.htm";
@@ -33,8 +35,6 @@ const char* TopicOf(DWORD_PTR context) {
   }
 }
 
-}  // namespace
-
 void ShowHelp(const CString& helpFile, DWORD_PTR context, UINT command) {
   TraceCall trace("helpFile=%s, context=%lx, command=%u", helpFile, context, command);
   // The viewer is never freed: its window outlives this call.
@@ -46,6 +46,6 @@ void ShowHelp(const CString& helpFile, DWORD_PTR context, UINT command) {
   if (command == HELP_QUIT) {
     show(owner, helpFile, kDisplayTopic, 0);
   } else {
-    show(owner, helpFile + "::/" + TopicOf(context), kDisplayWithContents, 0);
+    show(owner, helpFile + "::/" + HelpTopicOf(context), kDisplayWithContents, 0);
   }
 }
