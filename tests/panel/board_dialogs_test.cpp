@@ -8,7 +8,6 @@
 
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::UnorderedElementsAre;
 
@@ -173,19 +172,36 @@ TEST_F(Resources, AUserWithoutRightsOnlyLooksOrLearnsThatTheWriteFailed) {
 }
 
 TEST(Warning, ListsTheInterfacesInOrderAndReturnsTheAnswer) {
-  for (const int answer : {IDYES, IDNO}) {
-    ui::Run run([] {
+  const CStringList two = {"Sample Board SB-100", "Sample Adapter SA-200"};
+  // Its buttons, and the keys of the dialog box: none of the buttons is the default.
+  const struct {
+    CStringList names;
+    std::function<void(const ui::Window&)> answer;
+    int result;
+  } cases[] = {
+      {two, [](const ui::Window& dialog) { dialog.Click(IDYES); }, IDYES},
+      {two, [](const ui::Window& dialog) { dialog.Click(IDNO); }, IDNO},
+      {{}, [](const ui::Window& dialog) { dialog.Click(IDYES); }, IDYES},
+      {{},
+       [](const ui::Window& dialog) { PostMessageA(dialog.Handle(), WM_KEYDOWN, VK_ESCAPE, 0); },
+       IDCANCEL},
+      {{},
+       [](const ui::Window& dialog) { PostMessageA(dialog.Handle(), WM_KEYDOWN, VK_RETURN, 0); },
+       IDOK},
+  };
+  for (const auto& [names, answer, result] : cases) {
+    SCOPED_TRACE(result);
+    ui::Run run([&names] {
       CWarning warning(nullptr);
-      warning.AddInterface("Sample Board SB-100");
-      warning.AddInterface("Sample Adapter SA-200");
+      for (const CString& name : names) warning.AddInterface(name);
       return warning.DoModal();
     });
     const ui::Window dialog = ui::WaitFor("Warning");
-    dialog.Screenshot("warning");
-    EXPECT_THAT(dialog.Item(IDC_WARNING_INTERFACES).Rows(),
-                ElementsAre("Sample Board SB-100", "Sample Adapter SA-200"));
-    dialog.Click(answer);
-    EXPECT_EQ(run.Result(), answer);
+    if (!names.empty()) dialog.Screenshot("warning");
+    EXPECT_EQ(dialog.Item(IDC_WARNING_INTERFACES).Rows(), names);
+    EXPECT_TRUE(dialog.Item(IDC_WARNING_QUESTION).IsVisible());
+    answer(dialog);
+    EXPECT_EQ(run.Result(), result);
   }
 }
 
