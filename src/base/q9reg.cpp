@@ -228,9 +228,9 @@ LONG Q9RegEnumValue(const char* key, DWORD index, char* name, DWORD* nameSize, c
                     DWORD* valueSize) {
   if (!key || !name || !nameSize || !value || !valueSize) return ERROR_INVALID_PARAMETER;
   CString nameText, valueText;
-  return FirstFailure({Q9RegEnumValue(key, index, nameText, valueText),
-                       CopyToCaller(nameText, name, nameSize),
-                       CopyToCaller(valueText, value, valueSize)});
+  if (const LONG result = Q9RegEnumValue(key, index, nameText, valueText)) return result;
+  return FirstFailure(
+      {CopyToCaller(nameText, name, nameSize), CopyToCaller(valueText, value, valueSize)});
 }
 
 LONG Q9RegEnumValueTyped(const char* key, DWORD index, CString& name, DWORD& type, BYTE* data,
@@ -251,7 +251,8 @@ LONG Q9RegEnumKey(const char* key, DWORD index, CString& name) {
 LONG Q9RegEnumKey(const char* key, DWORD index, char* buffer, DWORD* size) {
   if (!key || !buffer || !size) return ERROR_INVALID_PARAMETER;
   CString name;
-  return FirstFailure({Q9RegEnumKey(key, index, name), CopyToCaller(name, buffer, size)});
+  const LONG result = Q9RegEnumKey(key, index, name);
+  return result == ERROR_SUCCESS ? CopyToCaller(name, buffer, size) : result;
 }
 
 LONG Q9RegQueryKeyInfo(const char* key, DWORD* values, DWORD* subKeys) {

@@ -134,9 +134,15 @@ TEST_F(Registry, Enumerates) {
             WQSP_ERR_BUFFER_TOO_SHORT);
   EXPECT_EQ(name.Text(), "ten");
   EXPECT_EQ(value.size, 10u);
-  EXPECT_EQ(Q9RegEnumValue(kKey, 2, name.data(), &name.size, value.data(), &value.size),
-            WQSP_ERR_NO_MORE_ITEMS);
-  EXPECT_EQ(Q9RegEnumKey(kKey, 2, name.data(), &name.size), WQSP_ERR_NO_MORE_ITEMS);
+  GuardedBuffer pastName, pastValue;
+  EXPECT_EQ(
+      Q9RegEnumValue(kKey, 2, pastName.data(), &pastName.size, pastValue.data(), &pastValue.size),
+      WQSP_ERR_NO_MORE_ITEMS);
+  EXPECT_EQ(Q9RegEnumKey(kKey, 2, pastName.data(), &pastName.size), WQSP_ERR_NO_MORE_ITEMS);
+  for (const GuardedBuffer* untouched : {&pastName, &pastValue}) {
+    EXPECT_TRUE(untouched->IsUntouched());
+    EXPECT_EQ(untouched->size, DWORD{MAX_PATH});
+  }
 }
 
 TEST_F(Registry, OtherFamilyWorksBelowItsRoot) {
