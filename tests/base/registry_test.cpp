@@ -215,12 +215,23 @@ LONG WINAPI FailForTen(HKEY, const wchar_t* name) {
   return name == L"ten"s ? ERROR_WRITE_FAULT : ERROR_SUCCESS;
 }
 
+LONG WINAPI FailToCreate(HKEY, const wchar_t*, DWORD, wchar_t*, DWORD, REGSAM,
+                         const SECURITY_ATTRIBUTES*, HKEY*, DWORD*) {
+  return ERROR_KEY_DELETED;
+}
+
 TEST_F(Registry, TreeOperationsReturnTheirFirstFailure) {
   PutTree();
-  const ImportHook write("RegSetValueExW", FailForLists), erase("RegDeleteValueW", FailForTen);
-  EXPECT_EQ(Q9RegCopyKey(kKey, kCopy), ERROR_DISK_FULL);
-  EXPECT_FALSE(reg::Exists(kCopy));
-  EXPECT_EQ(Q9RegDelKeyKontent(kKey), ERROR_WRITE_FAULT);
+  {
+    const ImportHook write("RegSetValueExW", FailForLists), erase("RegDeleteValueW", FailForTen);
+    EXPECT_EQ(Q9RegCopyKey(kKey, kCopy), ERROR_DISK_FULL);
+    EXPECT_FALSE(reg::Exists(kCopy));
+    EXPECT_EQ(Q9RegDelKeyKontent(kKey), ERROR_WRITE_FAULT);
+  }
+  // A target that may exist is still no excuse for one that could not be made.
+  const ImportHook create("RegCreateKeyExW", FailToCreate);
+  EXPECT_EQ(Q9RegCopyKeyEx(kKey, kCopy, kCopyIntoExisting), ERROR_KEY_DELETED);
+  EXPECT_EQ(MergeKey(kKey, kCopy), ERROR_KEY_DELETED);
 }
 
 TEST_F(Registry, DeletesTrees) {
