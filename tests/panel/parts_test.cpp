@@ -13,6 +13,7 @@
 #include "panel/q9ixatdx.h"
 #include "q9ixatdx/definitions.hpp"
 #include "services/running_mode.h"
+#include "support/import_hook.h"
 #include "support/restricted_user.h"
 #include "support/sample.h"
 #include "support/ui.h"
@@ -169,6 +170,17 @@ TEST(Help, EachDialogAsksForItsTopic) {
   }
   theApp.WinHelp(0, HELP_QUIT);
   EXPECT_EQ(TakeHelpRequest(), "0 " + file);
+}
+
+BOOL WINAPI FailToInitializeAcl(ACL*, DWORD, DWORD) {
+  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return FALSE;
+}
+
+// Objects that everyone could take over are worse than a library that does not load.
+TEST(Library, DoesNotLoadWithoutTheSecurityOfItsSharedObjects) {
+  const ImportHook hook("InitializeAcl", FailToInitializeAcl);
+  EXPECT_FALSE(theApp.InitInstance());
 }
 
 class Rights : public ConfigurationTest {};
