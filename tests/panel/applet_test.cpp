@@ -188,6 +188,20 @@ CHILD_TEST(RecordsTheCallersLanguage) {
   EXPECT_EQ(reg::Get(kKeyWqsp, kValueLangExt), "B");
 }
 
+// Loading and unloading the library is all that it does.
+CHILD_TEST(ComesAndGoes) {}
+
+TEST_F(Applet, UnloadingRemovesTheValuesLeftForOneRunAndNoOthers) {
+  reg::Put(kKeyWqsp, {{"CallingApp", "Zolma"},
+                      {"LangExt", "A"},
+                      {"WinLang", "DEU"},
+                      {"Filter1", "MPI"},
+                      {"F_RVB", "True"},
+                      {"Silent", "1"}});
+  EXPECT_TRUE(ChildProcess("ComesAndGoes").Passes());
+  EXPECT_EQ(reg::ValuesOf(kKeyWqsp), (reg::Values{{"Silent", "1"}}));
+}
+
 TEST_F(Applet, ACallersLanguageIsRecordedWhileNoneIsChosenAndGoesWithTheLibrary) {
   EXPECT_TRUE(ChildProcess("RecordsTheCallersLanguage", User::kSame, "/LangExt=").Passes());
   EXPECT_EQ(reg::ValuesOf(kKeyWqsp), reg::Values());
