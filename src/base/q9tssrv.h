@@ -12,6 +12,9 @@
 class CTerminalServer {
  public:
   explicit CTerminalServer(OsVersion version = OsVersion::Current()) : m_version(version) {}
+  // The console's record points into the object itself.
+  CTerminalServer(const CTerminalServer&) = delete;
+  CTerminalServer& operator=(const CTerminalServer&) = delete;
 
   // For the whole process, and without a lock. Both always return TRUE; IsLoaded tells the outcome.
   static BOOL LoadTerminalServices();
