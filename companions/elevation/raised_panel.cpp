@@ -81,7 +81,8 @@ LONG StartRaisedPanel(const PanelRequest& request) {
   const CString parameters = CString(kRunSwitch) + ' ' + Encode(request);
   SHELLEXECUTEINFOA start = {};
   start.cbSize = sizeof start;
-  start.fMask = SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS;
+  // The server has no window to show a failure: the asking panel hears of it.
+  start.fMask = SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
   start.lpVerb = "runas";
   start.lpFile = program;
   start.lpParameters = parameters;

@@ -73,6 +73,9 @@ bool CPropPageDevice::OnCommand(int id, int code) {
     case IDC_DELETE_LOG_DEVICE:
       OnButtonLogDeviceDelete();
       return true;
+    case IDC_DIAGNOSIS:
+      OnButtonDiagnosis();
+      return true;
     default:
       return false;
   }
@@ -95,6 +98,7 @@ BOOL CPropPageDevice::OnInitDialog() {
   TraceCall trace("logName=%s netType=%s", m_sLogNameName, m_sNetTypeName);
   m_regBuffer.m_bReadOnly = !m_pUac->CanChangeConfiguration();
   if (!m_pUac->CanChangeBoardMapping()) m_bEnableLogNameCB = FALSE;
+  SetDiagnosisButton();
 
   StartProgress();
   const bool loaded = LoadAndFill();

@@ -102,6 +102,14 @@ class CPropPageDevice final : public CPropertyPage {
   void OnButtonLogDeviceCopy();
   void OnButtonLogDeviceDelete();
 
+  // Diagnostics and raised rights (q9ixaPge_diagnostics.cpp)
+  void SetDiagnosisButton();
+  void SetLiftButton();
+  void RemoveLiftButton();
+  void SetCopyButton();
+  void AskForRaisedRights();
+  void OnButtonDiagnosis();
+
   CComboBox m_cbLogNames;
   CComboBox m_cbNetTypes;
   CStatic m_stLogNameDesc;
@@ -124,4 +132,7 @@ class CPropPageDevice final : public CPropertyPage {
   std::unique_ptr<CQ9IXATUP> m_pProgress;
   BOOL m_bReadOnlyWarning = FALSE;  // the note has been shown
   bool m_bSelecting = false;        // the page itself is changing the list's selection
+  BOOL m_bLift = FALSE;             // Copy offers to raise the rights
+  BOOL m_bDiagShield = FALSE;       // so does Diagnostics
+  CString m_sCopyText;              // Copy's own text, while it makes that offer
 };

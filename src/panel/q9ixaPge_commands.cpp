@@ -66,6 +66,10 @@ bool CPropPageDevice::ConfirmAssignment() {
 
 void CPropPageDevice::OnButtonLogDeviceCopy() {
   TraceCall trace("");
+  if (m_bLift) {
+    AskForRaisedRights();
+    return;
+  }
   if (!ButtonsFor(m_regBuffer, SelectedLogDevice(), *m_pUac).copy) return;
   if (CDialogCopyLogDevice(*this).DoModal() != IDOK) return;
 

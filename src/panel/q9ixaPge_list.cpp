@@ -128,6 +128,11 @@ void CPropPageDevice::LogDeviceEnableButtons(const CString& logDevice) {
   m_btnDelete.Enable(buttons.remove);
   m_btnStandard.Enable(buttons.standard);
   m_btnMap.Enable(hasRow && logDevice != AssignedLogDevice(m_regBuffer, m_sLogNameName));
+  if (buttons.lift) {
+    SetLiftButton();
+  } else if (m_bLift) {
+    RemoveLiftButton();
+  }
   ShowDescription(logDevice);
 
   // A disabled button would take the keyboard with it.

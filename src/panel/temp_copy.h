@@ -1,0 +1,11 @@
+// A temporary set that shows a board's library a set of the edit buffer as the user sees it.
+#pragma once
+
+#include "config/temp_sets.h"
+#include "panel/q9RegBuf.h"
+
+// Makes `temp` a temporary set with all values of the buffer's `logDevice`, unsaved edits
+// included. An unsaved copy is stored first, and stays stored until the buffer is saved or dropped.
+// WQSP_ERR_KEY_NOT_FOUND for a copy that cannot be stored yet, since its name still belongs to a
+// set that the user has deleted. A failure leaves no temporary set.
+LONG CopyIntoTempLogDevice(CRegBuffer& buffer, const CString& logDevice, TempLogDevice& temp);
