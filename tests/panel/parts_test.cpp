@@ -220,6 +220,22 @@ TEST_F(Rights, AStandardUserAssignsNothingAtStartUp) {
   }
 }
 
+// Mends: the raised copy made the assignment of its command line for a user without the right.
+TEST_F(Rights, TheRaisedCopyAssignsFromItsCommandLineOnlyWithTheRight) {
+  sample::Import();
+  const CStringList before = reg::Dump(kKeyLogNames);
+  // The raised copy keeps the rights object that it finds: here one that grants nothing.
+  g_uac = std::make_unique<CQ9IxaAcc>(0);
+  ui::Run run([] {
+    return RunWQPCPanalAsAdmin(kDefaultLogName, nullptr, 0, "/lnl Q9ONLINE /map=SB-100(LineNet)");
+  });
+  ui::Answer(IDOK);  // this suite has no language library
+  ui::WaitFor(ui::kPanelTitle).Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+  g_uac.reset();
+  EXPECT_EQ(reg::Dump(kKeyLogNames), before);
+}
+
 // Wide texts, since not every language fits the code page.
 void ExpectLabelFits(HWND control, const std::wstring& label, bool isButton) {
   RECT room = {};
