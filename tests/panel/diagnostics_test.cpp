@@ -163,6 +163,25 @@ TEST_F(Diagnostics, StopWithAMessageForACopyThatCannotBeStoredYet) {
   EXPECT_EQ(reg::Dump(kKeyLogDevices), before);
 }
 
+TEST_F(Diagnostics, NameALibraryOrFunctionThatIsMissingAndFreeTheLibrary) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"SampleBoard.dll,SampleMissing", "Cannot start file 'SampleBoard.dll'."},
+      {"Nowhere.dll,SampleDiagnostics", "Cannot start file 'Nowhere.dll'."}};
+  for (const auto& [value, message] : cases) {
+    reg::Put(NdiKey(sample::kUserSet), {{"Diagnosis", value}});
+    ui::Run run([] { return RunWQPCPanal(); });
+    const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+    sheet.Item(IDC_LOG_DEVICES).ClickRow(sample::kUserSet);
+    sheet.Click(IDC_DIAGNOSIS);
+    EXPECT_EQ(ui::Answer(IDOK), message);
+    EXPECT_EQ(GetModuleHandleA("SampleBoard.dll"), nullptr);
+    EXPECT_THAT(TempSets(), testing::IsEmpty());
+    EXPECT_EQ(reg::Get(NdiKey(sample::kUserSet), "OpenConnection"), std::nullopt);
+    sheet.Click(IDCANCEL);
+    EXPECT_EQ(run.Result(), 0);
+  }
+}
+
 // The panel of a user without every right, who asks the elevation server for raised rights. It
 // sends "a" for an answer that accepts, and "r" for one that refuses.
 void OffersRaisedRights(const char* expected, int button, std::string_view answers,
