@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "common/started_server.h"
 #include "elevation/listener.h"
 #include "elevation/raised_panel.h"
 #include "framework/handle.h"
@@ -20,22 +21,6 @@ constexpr char kInstanceMutex[] = R"(Global\Q9IxaSRVx_INSTANCE)";
 constexpr DWORD kOtherStartTimeout = 20'000;
 
 using UniqueArguments = Owned<wchar_t**, LocalFree>;
-
-// The server outlives its starter, whose folder must stay deletable and whose output must end.
-void LetGoOfStarter() {
-  wchar_t folder[MAX_PATH];
-  if (GetSystemDirectoryW(folder, MAX_PATH)) SetCurrentDirectoryW(folder);
-  for (const DWORD stream : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-    const UniqueHandle inherited(GetStdHandle(stream));
-    SetStdHandle(stream, nullptr);
-  }
-}
-
-// As long as the event exists, clients believe that a start is under way. So it is not kept.
-void SignalReady() {
-  const UniqueHandle event(OpenEventA(EVENT_MODIFY_STATE, FALSE, kServerStartEvent));
-  if (event) SetEvent(event.Get());
-}
 
 }  // namespace
 

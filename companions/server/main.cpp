@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/shared_security.h"
+#include "common/started_server.h"
 #include "framework/mutex.h"
 #include "pipe/endpoints.h"
 #include "server/key.h"
@@ -16,22 +17,6 @@ namespace {
 constexpr char kInstanceMutex[] = R"(Global\Q9IxaSRV64_INSTANCE)";
 constexpr DWORD kPollInterval = 20;
 constexpr int kMostPolls = 1000;
-
-// The server outlives its starter, whose folder must stay deletable and whose output must end.
-void LetGoOfStarter() {
-  wchar_t folder[MAX_PATH];
-  if (GetSystemDirectoryW(folder, MAX_PATH)) SetCurrentDirectoryW(folder);
-  for (const DWORD stream : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-    const UniqueHandle inherited(GetStdHandle(stream));
-    SetStdHandle(stream, nullptr);
-  }
-}
-
-// As long as the event exists, clients believe that a start is under way. So it is not kept.
-void SignalReady() {
-  const UniqueHandle event(OpenEventA(EVENT_MODIFY_STATE, FALSE, kServerStartEvent));
-  if (event) SetEvent(event.Get());
-}
 
 // Without the right to write, the server still serves what is there.
 void PrepareStore() {
