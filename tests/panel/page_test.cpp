@@ -120,14 +120,15 @@ TEST_F(Page, AccessPointsAreAddedAndDeletedInTheirDialog) {
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
 }
 
-// A user who may only look: the clicks select, Delete and Copy stay off, and Close stores nothing.
+// A user who may only look: the clicks select, Delete stays off, and Close stores nothing. Under
+// Wine this user is an administrator, so Copy offers raised rights in its place.
 CHILD_TEST(OnlyLooks) {
   const CStringList before = plant::Stored();
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
   EXPECT_FALSE(sheet.Item(IDC_DELETE_LOG_DEVICE).IsEnabled());
-  EXPECT_FALSE(sheet.Item(IDC_COPY).IsEnabled());
+  EXPECT_EQ(sheet.Item(IDC_COPY).Text(), "&Change settings");
   EXPECT_EQ(sheet.Item(IDOK).Text(), "&Close");
   sheet.Click(IDOK);
   EXPECT_EQ(run.Result(), 0);
