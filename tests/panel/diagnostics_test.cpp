@@ -121,7 +121,9 @@ TEST_F(Diagnostics, StoreACopyThatIsNotSavedUntilThePanelEnds) {
     copy.Item(IDC_NEW_LOG_DEVICE).Type("Spare");
     copy.Item(IDC_LOG_DEVICE_DESC).Type("A spare");
     copy.Click(IDOK);
-    ASSERT_EQ(sheet.Item(IDC_LOG_DEVICES).Selection(), "Spare");
+    // The copy dialog is gone before the page has chosen the copy.
+    const ui::Window list = sheet.Item(IDC_LOG_DEVICES);
+    ASSERT_TRUE(WaitUntil([&] { return list.Selection() == "Spare"; })) << end;
 
     sheet.Click(IDC_DIAGNOSIS);
     const ui::Window window = ui::WaitFor(kDiagnosticsTitle);
@@ -153,7 +155,7 @@ TEST_F(Diagnostics, StopWithAMessageForACopyThatCannotBeStoredYet) {
   copy.Item(IDC_NEW_LOG_DEVICE).Type(sample::kUserSet);
   copy.Item(IDC_LOG_DEVICE_DESC).Type("Not the old one");
   copy.Click(IDOK);
-  ASSERT_EQ(list.Selection(), sample::kUserSet);
+  ASSERT_TRUE(WaitUntil([&] { return list.Selection() == sample::kUserSet; }));
 
   sheet.Click(IDC_DIAGNOSIS);
   EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("working copy"));
