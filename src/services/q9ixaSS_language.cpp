@@ -16,9 +16,10 @@ struct LetterAndCode {
   const char* code;
 };
 
-// The first row of a letter gives its code.
+// The first row of a letter gives its code. Windows abbreviates Japanese JPN, and Chinese CHS.
 constexpr LetterAndCode kLanguages[] = {{"A", "DE"}, {"A", "GE"}, {"B", "EN"}, {"C", "FR"},
-                                        {"D", "ES"}, {"E", "IT"}, {"J", "JA"}, {"K", "ZH"}};
+                                        {"D", "ES"}, {"E", "IT"}, {"J", "JA"}, {"J", "JP"},
+                                        {"K", "ZH"}, {"K", "CH"}};
 constexpr int kCodeLength = 2;
 constexpr int kAbbreviationLength = 3;
 
@@ -40,6 +41,12 @@ constexpr CallingApp kZolmaLite = {"Zolma_Lite", R"(SOFTWARE\VORMANT\ZOLMA_LITE\
 constexpr CallingApp kKeldaro = {"Keldaro", R"(SOFTWARE\VORMANT\KELDARO_NET\General)"};
 
 constexpr char kKeyWinLangConvert[] = R"(SOFTWARE\VORMANT\TAVRI\WQSP\WinLangConvert)";
+
+// All kinds of Chinese share a code, but the texts are in the simplified script.
+bool IsOtherThanSimplifiedChinese(const CString& abbreviation) {
+  return StartsWithNoCase(abbreviation, kChineseCode) &&
+         !EqualsNoCase(abbreviation, kSimplifiedChinese);
+}
 
 struct Language {
   CString name;
@@ -114,11 +121,7 @@ Choice FromRegistry(const CString& windowsLanguage) {
   if (Choice asked = WithLetterFrom(kKeyWqsp, kValueLangExt, ""); IsSupported(asked)) return asked;
   if (Choice choice = FromConfiguredAbbreviation(RegText(kKeyWqsp, kValueWinLang))) return choice;
 
-  // All kinds of Chinese share a code, but the texts are in the simplified script.
-  if (StartsWithNoCase(windowsLanguage, kChineseCode) &&
-      !EqualsNoCase(windowsLanguage, kSimplifiedChinese)) {
-    return {};
-  }
+  if (IsOtherThanSimplifiedChinese(windowsLanguage)) return {};
   return FromConfiguredAbbreviation(windowsLanguage);
 }
 
@@ -157,6 +160,7 @@ LONG Convert(const CString& text, Column from, Column to, CString* converted) {
 
 LONG ConvertOsToZOLMALanguage(CString abbreviation, CString* langExt) {
   if (abbreviation.GetLength() != kAbbreviationLength) return ERROR_INVALID_PARAMETER;
+  if (IsOtherThanSimplifiedChinese(abbreviation)) return WQSP_ERR_KEY_NOT_FOUND;
   return Convert(abbreviation.Left(kCodeLength), &LetterAndCode::code, &LetterAndCode::letter,
                  langExt);
 }

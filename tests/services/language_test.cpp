@@ -53,12 +53,22 @@ TEST(LanguageCodes, ConvertBothWaysAndWriteNothingOnFailure) {
     LONG result;
     const char* to;
   } cases[] = {
-      {ConvertOsToZOLMALanguage, "GER", 0, "A"},   {ConvertOsToZOLMALanguage, "deu", 0, "A"},
-      {ConvertOsToZOLMALanguage, "ZHH", 0, "K"},   {ConvertOsToZOLMALanguage, "DE", 87, "-"},
-      {ConvertOsToZOLMALanguage, "DEUT", 87, "-"}, {ConvertOsToZOLMALanguage, "NLD", 8012, "-"},
-      {ConvertZOLMAToOsLanguage, "A", 0, "DE"},    {ConvertZOLMAToOsLanguage, "b", 0, "EN"},
-      {ConvertZOLMAToOsLanguage, "J", 0, "JA"},    {ConvertZOLMAToOsLanguage, "", 87, "-"},
-      {ConvertZOLMAToOsLanguage, "AB", 87, "-"},   {ConvertZOLMAToOsLanguage, "Z", 8012, "-"},
+      {ConvertOsToZOLMALanguage, "GER", 0, "A"},
+      {ConvertOsToZOLMALanguage, "deu", 0, "A"},
+      {ConvertOsToZOLMALanguage, "ZHH", 0, "K"},
+      {ConvertOsToZOLMALanguage, "DE", 87, "-"},
+      {ConvertOsToZOLMALanguage, "DEUT", 87, "-"},
+      {ConvertOsToZOLMALanguage, "NLD", 8012, "-"},
+      // How Windows abbreviates Japanese, and Chinese in the simplified and the traditional script.
+      {ConvertOsToZOLMALanguage, "JPN", 0, "J"},
+      {ConvertOsToZOLMALanguage, "chs", 0, "K"},
+      {ConvertOsToZOLMALanguage, "CHT", 8012, "-"},
+      {ConvertZOLMAToOsLanguage, "A", 0, "DE"},
+      {ConvertZOLMAToOsLanguage, "b", 0, "EN"},
+      {ConvertZOLMAToOsLanguage, "J", 0, "JA"},
+      {ConvertZOLMAToOsLanguage, "", 87, "-"},
+      {ConvertZOLMAToOsLanguage, "AB", 87, "-"},
+      {ConvertZOLMAToOsLanguage, "Z", 8012, "-"},
   };
   for (const auto& [convert, from, result, to] : cases) {
     CString converted = "-";
