@@ -38,4 +38,19 @@ function(q9_suite name)
   endif()
   add_test(NAME ${folder}.${name}
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/in-prefix --limit ${suite_TIMEOUT} $<TARGET_FILE:${target}>)
+  set_property(TARGET ${target} PROPERTY suite_timeout ${suite_TIMEOUT})
+endfunction()
+
+# q9_suite_in_locale(<name> <locale> [<argument>...])
+#
+# Registers the suite <name> once more as <folder>.<name>.<language>, on a Windows with the language
+# and code page of a locale such as ja_JP.UTF-8, and with the arguments given.
+function(q9_suite_in_locale name locale)
+  cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
+  set(target ${folder}_${name})
+  get_property(timeout TARGET ${target} PROPERTY suite_timeout)
+  string(REGEX REPLACE "_.*" "" language ${locale})
+  add_test(NAME ${folder}.${name}.${language}
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/in-prefix --limit ${timeout} --locale ${locale}
+      $<TARGET_FILE:${target}> ${ARGN})
 endfunction()

@@ -74,7 +74,8 @@ make_template() {
 }
 
 setup_wine() {
-  install_packages wine wine64 wine32:i386 fonts-wine fonts-liberation xvfb
+  # The Chinese font draws Japanese too. The locales package holds the sources that use_locale compiles.
+  install_packages wine wine64 wine32:i386 fonts-wine fonts-liberation fonts-wqy-microhei locales xvfb
   mkdir -p "$wine_dir"
   (
     flock 9 # several scripts may be the first at once
@@ -83,6 +84,24 @@ setup_wine() {
     [[ -d $template ]] || make_template
   ) 9>"$wine_dir/setup.lock"
   choose_loaders
+}
+
+# Gives the programs started from here the language and code page of the locale $1, such as
+# ja_JP.UTF-8. It is compiled into a folder of our own, so that the machine's locales stay as they are.
+use_locale() {
+  local folder=$wine_dir/locales
+  if [[ ! -d $folder/$1 ]]; then
+    mkdir -p "$folder"
+    (
+      flock 9
+      [[ -d $folder/$1 ]] || {
+        localedef --quiet -i "${1%%.*}" -f "${1#*.}" "$folder/$1.new" && mv "$folder/$1.new" "$folder/$1"
+      } || fail "The locale $1 could not be made"
+    ) 9>"$folder/lock"
+  fi
+  export LOCPATH=$folder
+  # Bash would warn that it cannot find the locale, since it does not look in that folder itself.
+  { export LC_ALL=$1; } 2>/dev/null
 }
 
 # Makes the prefix $1: a machine of its own that shares all files but the registry with the template.
@@ -94,6 +113,13 @@ clone_prefix() {
 # Turns off an option of the X11 driver in $WINEPREFIX, which must not be running.
 turn_off_x11_option() {
   printf '\n%s\n"%s"="N"\n' '[Software\\Wine\\X11 Driver]' "$1" >>"$WINEPREFIX/user.reg"
+}
+
+# Lets the Chinese font stand in for the Asian fonts of Windows that Wine asks for on a Japanese or
+# Chinese system. Call it in $WINEPREFIX before it is running.
+replace_asian_fonts() {
+  printf '\n%s\n%s\n%s\n' '[Software\\Wine\\Fonts\\Replacements]' \
+    '"MS UI Gothic"="WenQuanYi Micro Hei"' '"SimSun"="WenQuanYi Micro Hei"' >>"$WINEPREFIX/user.reg"
 }
 
 # Boots $WINEPREFIX. Its background processes must not inherit the caller's pipes and hold them open.
