@@ -4,24 +4,22 @@
 #include <objbase.h>
 #include <wrl/client.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 
 #include "framework/app.h"
 #include "framework/handle.h"
+#include "framework/module.h"
 #include "panel/help.h"
+#include "panel/languages.h"
 #include "support/fixture.h"
 
 namespace {
 
 using Microsoft::WRL::ComPtr;
 using testing::HasSubstr;
-
-struct Language {
-  char letter;
-  const char* helpLanguage;
-};
-constexpr Language kLanguages[] = {{'A', "de"}, {'B', "en"}};
 
 // Through the system's reader of help files, as the viewer does. Empty if the file lacks the page.
 std::string ReadHelpPage(char letter, const std::string& name) {
@@ -46,6 +44,57 @@ std::string ReadHelpPage(char letter, const std::string& name) {
   return page;
 }
 
+// The format arguments of each text, such as "sd" for "'%s' (error %d)".
+std::map<UINT, std::string> TextsOf(HMODULE module) {
+  std::map<UINT, std::string> texts;
+  for (UINT id = 0; id <= MAXWORD; ++id) {
+    const wchar_t* text = L"";
+    const int length = LoadStringW(module, id, reinterpret_cast<wchar_t*>(&text), 0);
+    if (length <= 0) continue;
+    const std::wstring_view view(text, length);
+    std::string& arguments = texts[id];
+    for (size_t at = view.find(L'%'); at < view.size() - 1; at = view.find(L'%', at + 2)) {
+      arguments += static_cast<char>(view[at + 1]);
+    }
+  }
+  return texts;
+}
+
+std::set<UINT> NamesOf(HMODULE module, const char* type) {
+  std::set<UINT> names;
+  EnumResourceNamesA(
+      module, type,
+      [](HMODULE, LPCSTR, LPSTR name, LONG_PTR list) WINAPI {
+        reinterpret_cast<std::set<UINT>*>(list)->insert(LOWORD(reinterpret_cast<UINT_PTR>(name)));
+        return TRUE;
+      },
+      reinterpret_cast<LONG_PTR>(&names));
+  return names;
+}
+
+bool Exists(const CString& file) { return GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES; }
+
+TEST(LanguageLibraries, EachLetterHasOneWithTheTextsDialogsAndIconsOfTheLibrarysOwn) {
+  const auto texts = TextsOf(OwnModule());
+  const auto dialogs = NamesOf(OwnModule(), RT_DIALOG);
+  const auto icons = NamesOf(OwnModule(), RT_GROUP_ICON);
+  ASSERT_GT(texts.size(), 60u);
+  ASSERT_EQ(dialogs.size(), 8u);
+
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    SCOPED_TRACE(letter);
+    const bool isShipped = std::any_of(std::begin(kLanguages), std::end(kLanguages),
+                                       [=](const Language& each) { return each.letter == letter; });
+    EXPECT_EQ(Exists(ShippedFile(Format("Q9IXATD%c.CHM", letter))), isShipped);
+    const UniqueLibrary language(LoadLibraryA(LanguageLibrary(letter)));
+    EXPECT_EQ(bool(language), isShipped);
+    if (!language) continue;
+    EXPECT_EQ(TextsOf(language.Get()), texts);
+    EXPECT_EQ(NamesOf(language.Get(), RT_DIALOG), dialogs);
+    EXPECT_EQ(NamesOf(language.Get(), RT_GROUP_ICON), icons);
+  }
+}
+
 TEST(HelpFiles, HoldEveryTopicThatCanBeAskedForAndAllThatItLinksTo) {
   ASSERT_HRESULT_SUCCEEDED(CoInitialize(nullptr));
   const ScopeExit uninitialize([] { CoUninitialize(); });
@@ -61,7 +110,7 @@ TEST(HelpFiles, HoldEveryTopicThatCanBeAskedForAndAllThatItLinksTo) {
       SCOPED_TRACE(language.letter + (' ' + topic));
       EXPECT_THAT(contents, HasSubstr(topic));
       const std::string page = ReadHelpPage(language.letter, topic);
-      EXPECT_THAT(page, HasSubstr(Format("<html lang=\"%s\">", language.helpLanguage).c_str()));
+      EXPECT_THAT(page, HasSubstr(Format("<html lang=\"%s\">", language.help).c_str()));
       for (std::sregex_iterator each(page.begin(), page.end(), link), end; each != end; ++each) {
         EXPECT_NE(ReadHelpPage(language.letter, each->str(1)), "") << each->str(1);
       }

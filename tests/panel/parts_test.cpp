@@ -9,6 +9,7 @@
 #include "panel/Q9LstBox.h"
 #include "panel/Q9ixatup.h"
 #include "panel/help_request.h"
+#include "panel/languages.h"
 #include "panel/q9ixadlg_prepare.h"
 #include "panel/q9ixatdx.h"
 #include "q9ixatdx/definitions.hpp"
@@ -271,25 +272,41 @@ void ExpectSoundLabels(HWND dialog) {
   }
 }
 
+// The panel's dialogs are not Unicode ones, so their labels pass through the code page, which turns
+// a letter that it lacks into a question mark.
+void ExpectWholeLabels(HMODULE language, UINT id, HWND parent, HWND shown) {
+  const OwnedWindow original(
+      CreateDialogParamW(language, MAKEINTRESOURCEW(id), parent, nullptr, 0));
+  HWND control = GetWindow(shown, GW_CHILD);
+  for (HWND model = GetWindow(original.Get(), GW_CHILD); model && control;
+       model = GetWindow(model, GW_HWNDNEXT), control = GetWindow(control, GW_HWNDNEXT)) {
+    wchar_t wanted[MAX_PATH] = {}, seen[MAX_PATH] = {};
+    GetWindowTextW(model, wanted, MAX_PATH);
+    GetWindowTextW(control, seen, MAX_PATH);
+    EXPECT_EQ(std::wstring(seen), std::wstring(wanted)) << "control " << GetDlgCtrlID(control);
+  }
+}
+
+// Each language is measured on a Windows of its own code page, in the font that it gets there.
 TEST(Layouts, ClipNoLabelAndGiveNoKeyTwiceInAnyLanguage) {
   const VisualStyles styles;
   const OwnedWindow host = OpenLayout(OwnModule(), IDD_WARNING);
-  int languages = 0;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const UniqueLibrary language(LoadLibraryA(ShippedFile(Format("q9ixatd%c.DLL", letter))));
-    if (!language) continue;
-    ++languages;
+  const std::vector<Language> languages = LanguagesOfThisCodePage();
+  ASSERT_FALSE(languages.empty()) << "code page " << GetACP();
+  for (const Language& each : languages) {
+    const UniqueLibrary language(LoadLibraryA(LanguageLibrary(each.letter)));
+    ASSERT_TRUE(language) << each.letter;
     for (const UINT id : {IDD_LLDP_PAGE, IDD_DEVICE_PAGE, IDD_ADD_LOG_NAME, IDD_COPY_LOG_DEVICE,
                           IDD_INSTALL, IDD_RESOURCES, IDD_ADD_DEL_LOG_NAMES, IDD_WARNING}) {
-      const CString name = Format("layout_%c_%u", letter, id);
+      const CString name = Format("layout_%c_%u", each.letter, id);
       SCOPED_TRACE(name.c_str());
       const OwnedWindow dialog = OpenLayout(language.Get(), id, host.Get());
       ASSERT_TRUE(dialog);
       ExpectSoundLabels(dialog.Get());
+      ExpectWholeLabels(language.Get(), id, host.Get(), dialog.Get());
       if (CWnd(dialog.Get()).GetStyle() & WS_POPUP) ui::Window(dialog.Get()).Screenshot(name);
     }
   }
-  EXPECT_GE(languages, 2);
 }
 
 }  // namespace
