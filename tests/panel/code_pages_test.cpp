@@ -72,6 +72,7 @@ TEST_F(CodePage, EveryTextOfItsLanguagesReachesTheScreenWhole) {
     // Choosing the set assigns it, but Cancel forgets that again.
     sheet.Item(IDC_LOG_DEVICES).ClickRow(sample::kUserSet);
     sheet.Click(IDC_DELETE_LOG_DEVICE);
+    ui::WaitForMessage().Screenshot(Format("question_%c", each.letter));
     const CString question = ShownTextOf(language.Get(), IDS_ASK_DELETE_LOG_DEVICE);
     const int name = question.Find("%s");
     EXPECT_EQ(ui::Answer(IDNO), question.Left(name) + sample::kUserSet + question.Mid(name + 2));
