@@ -45,6 +45,7 @@ void CPropPageDevice::DoDataExchange() {
 
 bool CPropPageDevice::OnMessage(UINT message, WPARAM, LPARAM, LRESULT&) {
   if (message == WM_DESTROY) OnDestroy();
+  if (message == WM_PAINT && m_bStartInstDirectly) OfferInstallation();
   return false;
 }
 
@@ -75,6 +76,9 @@ bool CPropPageDevice::OnCommand(int id, int code) {
       return true;
     case IDC_DIAGNOSIS:
       OnButtonDiagnosis();
+      return true;
+    case IDC_SELECT_INTERFACES:
+      OnButtonInstall();
       return true;
     default:
       return false;
@@ -174,6 +178,15 @@ void CPropPageDevice::ShowStep(UINT textId) {
 
 void CPropPageDevice::ShowDetail(const CString& text) {
   if (m_pProgress) m_pProgress->SetStatusText(text);
+}
+
+// Once, when the page is first seen: the install dialog, then the page anew. A page that is still
+// without sets would otherwise bring the dialog back at every paint.
+void CPropPageDevice::OfferInstallation() {
+  m_bStartInstDirectly = FALSE;
+  OnButtonInstall();
+  OnInitDialog();
+  m_bStartInstDirectly = FALSE;
 }
 
 void CPropPageDevice::DlgAktualisiere() {

@@ -66,6 +66,7 @@ class CPropPageDevice final : public CPropertyPage {
   void OnDestroy();
   bool LoadAndFill();
   bool SelectWhatWasAskedFor();
+  void OfferInstallation();
   void StartProgress();
   void ShowStep(UINT textId);
   void ShowDetail(const CString& text);
@@ -101,6 +102,7 @@ class CPropPageDevice final : public CPropertyPage {
   bool ConfirmAssignment();
   void OnButtonLogDeviceCopy();
   void OnButtonLogDeviceDelete();
+  void OnButtonInstall();
 
   // Diagnostics and raised rights (q9ixaPge_diagnostics.cpp)
   void SetDiagnosisButton();

@@ -1,10 +1,13 @@
-// What the user does with a parameter set on the Access Path page: assign, copy and delete it.
+// What the user does with a parameter set on the Access Path page: assign, copy and delete it, and
+// install boards.
 #include "base/names.h"
 #include "base/trace.h"
 #include "config/open_connections.h"
 #include "panel/messages.h"
+#include "panel/q9DlgIns.h"
 #include "panel/q9ixaPge.h"
 #include "panel/q9ixaPge_dialogs.h"
+#include "q9ixatdx/maintenance.hpp"
 #include "q9ixatdx/q9ixatdx.h"
 #include "q9ixatdx/strings.hpp"
 
@@ -95,4 +98,12 @@ void CPropPageDevice::OnButtonLogDeviceDelete() {
   }
   if (othersUsedIt) m_lstAccessPaths = AccessPaths(m_regBuffer);
   DlgAktualisiere();
+}
+
+void CPropPageDevice::OnButtonInstall() {
+  TraceCall trace("");
+  if (!m_bSetupMode && m_pUac->CanChangeConfiguration()) WQSP_Plausibilitaet(TRUE);
+  CDialogInstallDevices dialog(*this);
+  dialog.m_pUac = m_pUac;
+  dialog.DoModal();
 }

@@ -1,0 +1,500 @@
+// The install dialog, opened from the Access Path page of a real panel, against the real server.
+#include <vector>
+
+#include "framework/module.h"
+#include "panel/q9DlgIns.h"
+#include "panel/q9ixatdx.h"
+#include "panel/registry_watch.h"
+#include "q9ixatdx/definitions.hpp"
+#include "q9ixatdx/panel.hpp"
+#include "support/child_process.h"
+#include "support/fixture.h"
+#include "support/import_hook.h"
+#include "support/open_connections.h"
+#include "support/restricted_user.h"
+#include "support/sample.h"
+#include "support/ui.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr char kTitle[] = "Install / Remove Interfaces";
+constexpr char kTestCard[] = "*VRMT100";
+constexpr char kTestCardAlias[] = "Test Card";
+
+CString Row(const char* alias, const char* number) { return CString(alias) + "\tBoard " + number; }
+const CString kFirstBoard = Row(sample::kBoardAlias, "1");
+const CString kSecondBoard = Row(sample::kBoardAlias, "2");
+
+CString Definition(const char* deviceId) { return reg::Path(kKeyBoardDefinitions, deviceId); }
+CString Board(const char* deviceId, const char* name) {
+  return reg::Path(kKeyDlls, deviceId, name);
+}
+CString Set(const char* name) { return reg::Path(kKeyLogDevices, name); }
+CString Assignment() {
+  return reg::Get(reg::Path(kKeyLogNames, kDefaultLogName), kValueLogDevice).value_or("");
+}
+
+// A definition that can be installed, with the installer given.
+void PutTestCard(const char* installer, const reg::Values& more = {}) {
+  reg::Put(Definition(kTestCard), {{"Alias", kTestCardAlias},
+                                   {"StillInstallable", "true"},
+                                   {"Installer", installer},
+                                   {"Deinstaller", installer}});
+  reg::Put(Definition(kTestCard), more);
+}
+
+// The library finds its languages by its own file name, which this program does not have. A run
+// frees the language when it ends.
+void LendEnglish() {
+  theApp.m_hiResourceDLL.Reset(LoadLibraryA(ShippedFile("q9ixatdB.DLL")));
+  SetResourceModule(theApp.m_hiResourceDLL.Get());
+}
+
+// Waits until the dialog's thread has ended what it was doing.
+void Settle(const ui::Window& window) { window.Send(WM_NULL); }
+
+class Install : public ConfigurationTest {
+ protected:
+  Install() { sample::Import(); }
+  ~Install() override {
+    CDialogInstallDevices::m_bUseRights = TRUE;
+    WQSP_SpecialSetValue(kServiceValueBoardDispMode, "0");
+  }
+
+  void StartPanel(DWORD mode = 0) {
+    LendEnglish();
+    m_run.emplace([=] { return RunWQPCPanal(nullptr, nullptr, mode); });
+    sheet = ui::WaitFor(ui::kPanelTitle);
+  }
+  ui::Window OpenDialog() const {
+    sheet.Click(IDC_SELECT_INTERFACES);
+    return ui::WaitFor(kTitle);
+  }
+  // The panel's sheet, and the install dialog opened by its button.
+  ui::Window Open(DWORD mode = 0) {
+    StartPanel(mode);
+    return OpenDialog();
+  }
+
+  void CloseAll(const ui::Window& dialog) {
+    dialog.Click(IDCANCEL);
+    sheet.Click(IDCANCEL);
+    EXPECT_EQ(m_run->Result(), 0);
+  }
+
+  static void Choose(const ui::Window& dialog, int list, const char* row) {
+    dialog.Item(list).ClickRow(row);
+  }
+
+  std::optional<ui::Run> m_run;
+  ui::Window sheet;
+};
+
+TEST_F(Install, TheServerInstallsNumbersOffersTheNewSetAndRemovesTheBoardAgain) {
+  const ui::Window dialog = Open();
+  dialog.Screenshot("install");
+  EXPECT_THAT(dialog.Item(IDC_AVAILABLE_BOARDS).Rows(),
+              ElementsAre(sample::kAdapterAlias, sample::kBoardAlias));
+  EXPECT_THAT(dialog.Item(IDC_INSTALLED_BOARDS).Rows(), ElementsAre(kFirstBoard));
+  EXPECT_FALSE(dialog.Item(IDC_RESOURCES).IsVisible());
+
+  Choose(dialog, IDC_AVAILABLE_BOARDS, sample::kBoardAlias);
+  EXPECT_THAT(dialog.Item(IDC_BOARD_DESC).Text().c_str(), HasSubstr("plug-in board"));
+  EXPECT_FALSE(dialog.Item(IDC_REMOVE).IsEnabled());
+  dialog.Click(IDC_INSTALL);
+  EXPECT_THAT(ui::Answer(IDYES).c_str(),
+              HasSubstr("'Q9ONLINE' to access 'SB-100(CellBus)<Board 2>'"));
+  Settle(dialog);
+  EXPECT_EQ(Assignment(), "SB-100(CellBus)<Board 2>");
+  EXPECT_EQ(reg::Get(reg::Path(Board(sample::kBoard, "VRMS100_2"), kSubKeyNdi), "BoardMap"), "2");
+  EXPECT_EQ(reg::Get(Set("SB-100(LineNet)<Board 2>"), kValueUnit), "VRMS100_2");
+  EXPECT_THAT(dialog.Item(IDC_INSTALLED_BOARDS).Rows(), ElementsAre(kFirstBoard, kSecondBoard));
+  EXPECT_EQ(dialog.Item(IDC_INSTALLED_BOARDS).Selection(), kSecondBoard);
+  EXPECT_EQ(dialog.Item(IDC_AVAILABLE_BOARDS).Selection(), "");
+  dialog.Screenshot("install_second_board");
+
+  dialog.Click(IDC_REMOVE);
+  EXPECT_THAT(ui::Answer(IDYES).c_str(),
+              HasSubstr("remove the interface 'Sample Board SB-100 <Board 2>'"));
+  EXPECT_FALSE(reg::Exists(Board(sample::kBoard, "VRMS100_2")));
+  EXPECT_FALSE(reg::Exists(Set("SB-100(CellBus)<Board 2>")));
+  EXPECT_TRUE(reg::Exists(Board(sample::kBoard, sample::kBoardName)));
+  EXPECT_THAT(dialog.Item(IDC_INSTALLED_BOARDS).Rows(), ElementsAre(kFirstBoard));
+  CloseAll(dialog);
+}
+
+TEST_F(Install, TheBoardsLibraryInstallsAndTheNewBoardIsOfferedBeforeTheCheckNumbersIt) {
+  CDialogInstallDevices::m_bUseRights = FALSE;
+  const ui::Window dialog = Open();
+  Choose(dialog, IDC_AVAILABLE_BOARDS, sample::kBoardAlias);
+  dialog.Click(IDC_INSTALL);
+  EXPECT_EQ(ui::Answer(IDCANCEL), "Plug in the board, then click OK.");
+  Settle(dialog);
+  EXPECT_FALSE(ui::HasMessage()) << "a cancel is no failure";
+  EXPECT_FALSE(reg::Exists(Board(sample::kBoard, "Sample1")));
+  // What is installed of the kind is shown instead.
+  EXPECT_EQ(dialog.Item(IDC_INSTALLED_BOARDS).Selection(), kFirstBoard);
+
+  Choose(dialog, IDC_AVAILABLE_BOARDS, sample::kBoardAlias);
+  dialog.Click(IDC_INSTALL);
+  ui::Answer(IDOK);
+  EXPECT_THAT(ui::Answer(IDNO).c_str(),
+              HasSubstr("'Q9ONLINE' to access 'SB-100(CellBus)<Board 2>'"));
+  Settle(dialog);
+  EXPECT_EQ(Assignment(), sample::kCellBusSet);
+  EXPECT_EQ(reg::Get(reg::Path(Board(sample::kBoard, "Sample1"), kSubKeyNdi), "BoardMap"), "2");
+  EXPECT_EQ(dialog.Item(IDC_INSTALLED_BOARDS).Selection(), kSecondBoard);
+
+  dialog.Click(IDC_REMOVE);
+  ui::Answer(IDYES);
+  EXPECT_FALSE(reg::Exists(Board(sample::kBoard, "Sample1")));
+  EXPECT_FALSE(reg::Exists(Set("SB-100(CellBus)<Board 2>")));
+  EXPECT_TRUE(reg::Exists(Set(sample::kCellBusSet)));
+  CloseAll(dialog);
+}
+
+TEST_F(Install, EveryFailureIsReportedAndALostEntryIsNamed) {
+  const struct {
+    BOOL useRights;
+    const char* installer;
+    const char* message;
+  } cases[] = {
+      // The server installs only boards that a library serves.
+      {TRUE, "SampleBoard.dll,SampleInstall", "could not be installed (error 50)"},
+      {TRUE, "SampleBoard.dll", "Cannot start file 'SampleBoard.dll'."},
+      {FALSE, "SampleBoard.dll,Missing", "Cannot start file 'SampleBoard.dll,Missing'."},
+      {FALSE, "missing.dll,SampleInstall", "Cannot start file 'missing.dll'."},
+  };
+  for (const auto& [useRights, installer, message] : cases) {
+    SCOPED_TRACE(installer);
+    CDialogInstallDevices::m_bUseRights = useRights;
+    PutTestCard(installer);
+    const ui::Window dialog = Open();
+    Choose(dialog, IDC_AVAILABLE_BOARDS, kTestCardAlias);
+    dialog.Click(IDC_INSTALL);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr(message));
+    EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, kTestCard)));
+    CloseAll(dialog);
+  }
+}
+
+TEST_F(Install, TheSelectedDefinitionIsInstalledWhateverItsAlias) {
+  reg::Put(Definition("*VRMS201"), {{"Alias", "SAMPLE ADAPTER SA-200"},
+                                    {"StillInstallable", "true"},
+                                    {"IsDLL", "true"},
+                                    {"Installer", "SampleBoard.dll,SampleInstall"}});
+  const ui::Window dialog = Open();
+  Choose(dialog, IDC_AVAILABLE_BOARDS, "SAMPLE ADAPTER SA-200");
+  dialog.Click(IDC_INSTALL);
+  Settle(dialog);
+  EXPECT_TRUE(reg::Exists(Board("*VRMS201", "VRMS201_1")));
+  EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
+  CloseAll(dialog);
+}
+
+TEST_F(Install, NothingIsRemovedWhenTheNumberHasGoneOrAnySetOfTheKindIsInUse) {
+  const ui::Window dialog = Open();
+  // Behind the dialog's back, which nobody tells about it.
+  reg::Put(reg::Path(Board(sample::kBoard, sample::kBoardName), kSubKeyNdi), {{"BoardMap", "7"}});
+  reg::Put(reg::Path(Board(sample::kBoard, "VRMS100_2"), kSubKeyNdi), {{"BoardMap", "8"}});
+  Choose(dialog, IDC_INSTALLED_BOARDS, kFirstBoard);
+  dialog.Click(IDC_REMOVE);
+  ui::Answer(IDYES);
+  EXPECT_EQ(ui::Answer(IDOK),
+            "The interface 'Sample Board SB-100 <Board 1>' was not found. "
+            "Nothing was removed.");
+  EXPECT_TRUE(reg::Exists(Board(sample::kBoard, sample::kBoardName)));
+  EXPECT_TRUE(reg::Exists(Board(sample::kBoard, "VRMS100_2")));
+
+  reg::Put(Set(sample::kUserSet), {{kValueDeviceId, "*vrms100"}});
+  SetOpenConnections(Through::kLogDevice, sample::kUserSet, 1);
+  Choose(dialog, IDC_AVAILABLE_BOARDS, sample::kAdapterAlias);
+  dialog.Click(IDCANCEL);
+  const ui::Window again = OpenDialog();
+  Choose(again, IDC_INSTALLED_BOARDS, Row(sample::kBoardAlias, "7"));
+  again.Click(IDC_REMOVE);
+  ui::Answer(IDYES);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("currently communicating"));
+  EXPECT_TRUE(reg::Exists(Board(sample::kBoard, sample::kBoardName)));
+  CloseAll(again);
+}
+
+// ---- Rights ----
+
+CHILD_TEST(MayInstallOnlyWithRaisedRights) {
+  LendEnglish();
+  ui::Run run([] { return RunWQPCPanal(); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  sheet.Click(IDC_SELECT_INTERFACES);
+  const ui::Window dialog = ui::WaitFor(kTitle);
+  dialog.Item(IDC_AVAILABLE_BOARDS).ClickRow(sample::kAdapterAlias);
+  ASSERT_TRUE(dialog.Item(IDC_INSTALL).IsEnabled());
+  EXPECT_TRUE(dialog.Item(IDC_INSTALL).Send(WM_GETDLGCODE) & DLGC_BUTTON);
+  dialog.Screenshot("install_lift");
+  dialog.Click(IDC_INSTALL);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("no installation access rights"));
+  EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
+  dialog.Click(IDCANCEL);
+
+  // The mode flags know only that the drivers' keys cannot be written.
+  CDialogInstallDevices::m_bUseRights = FALSE;
+  sheet.Click(IDC_SELECT_INTERFACES);
+  const ui::Window flagged = ui::WaitFor(kTitle);
+  flagged.Item(IDC_AVAILABLE_BOARDS).ClickRow(sample::kAdapterAlias);
+  EXPECT_FALSE(flagged.Item(IDC_INSTALL).IsEnabled());
+  flagged.Click(IDCANCEL);
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+}
+
+TEST_F(Install, AUserWhoCannotWriteTheDriversKeysIsRefusedByTheServer) {
+  ASSERT_EQ(WQSP_StartServer(), 0);
+  const ProtectedKey services(kKeyServices);
+  EXPECT_TRUE(ChildProcess("MayInstallOnlyWithRaisedRights", User::kRestricted).Passes());
+}
+
+// ---- The restart that a board asks for ----
+
+struct ShutdownCall {
+  int count = 0;
+  UINT how = 0;
+  bool privileged = false;
+};
+ShutdownCall g_shutdown;
+
+std::vector<LUID_AND_ATTRIBUTES> Privileges() {
+  UniqueHandle token;
+  OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put());
+  DWORD size = 0;
+  GetTokenInformation(token.Get(), TokenPrivileges, nullptr, 0, &size);
+  std::vector<BYTE> bytes(size);
+  if (!GetTokenInformation(token.Get(), TokenPrivileges, bytes.data(), size, &size)) return {};
+  const auto* privileges = reinterpret_cast<const TOKEN_PRIVILEGES*>(bytes.data());
+  const LUID_AND_ATTRIBUTES* first = privileges->Privileges;
+  return {first, first + privileges->PrivilegeCount};
+}
+
+LUID ShutdownPrivilege() {
+  LUID luid = {};
+  LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &luid);
+  return luid;
+}
+
+bool HoldsShutdownPrivilege() {
+  const LUID wanted = ShutdownPrivilege();
+  for (const LUID_AND_ATTRIBUTES& each : Privileges()) {
+    if (each.Luid.LowPart == wanted.LowPart && each.Luid.HighPart == wanted.HighPart)
+      return each.Attributes & SE_PRIVILEGE_ENABLED;
+  }
+  return false;
+}
+
+void DropShutdownPrivilege() {
+  UniqueHandle token;
+  OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES, token.Put());
+  TOKEN_PRIVILEGES privileges = {1, {{ShutdownPrivilege(), 0}}};
+  AdjustTokenPrivileges(token.Get(), FALSE, &privileges, 0, nullptr, nullptr);
+}
+
+BOOL WINAPI RecordShutdown(UINT how, DWORD) {
+  g_shutdown = {g_shutdown.count + 1, how, HoldsShutdownPrivilege()};
+  return TRUE;
+}
+
+class Restart : public Install {
+ protected:
+  Restart() {
+    CDialogInstallDevices::m_bUseRights = FALSE;
+    PutTestCard("restart_board.dll,RestartingInstall",
+                {{"IsDLL", "true"}, {"NT_PrimaryDriver", "testdrv"}});
+    DropShutdownPrivilege();
+    g_shutdown = {};
+  }
+
+  void RequestRestart(const char* kind) {
+    reg::Put(reg::Path(kKeyDefDevices, "NT_Services", "testdrv", kSubKeyNdi),
+             {{"RestartRequest", kind}});
+  }
+
+  ui::Window InstallTestCard(DWORD mode = 0) {
+    const ui::Window dialog = Open(mode);
+    Choose(dialog, IDC_AVAILABLE_BOARDS, kTestCardAlias);
+    dialog.Click(IDC_INSTALL);
+    return dialog;
+  }
+
+  const ImportHook m_exit{"ExitWindowsEx", &RecordShutdown};
+};
+
+TEST_F(Restart, YesRestartsOrShutsDownWithThePrivilegeThatItNeeds) {
+  const struct {
+    const char* request;
+    const char* question;
+    UINT how;
+  } cases[] = {{"Reboot", "you must restart Windows", EWX_REBOOT},
+               {"shutdown", "switch off the computer", EWX_SHUTDOWN}};
+  for (const auto& [request, question, how] : cases) {
+    SCOPED_TRACE(request);
+    RequestRestart(request);
+    reg::Erase(reg::Path(kKeyDlls, kTestCard));
+    const ui::Window dialog = InstallTestCard();
+    EXPECT_THAT(ui::Answer(IDNO).c_str(), HasSubstr(question));
+    EXPECT_EQ(g_shutdown.count, 0);
+    Choose(dialog, IDC_AVAILABLE_BOARDS, kTestCardAlias);
+    dialog.Click(IDC_INSTALL);
+    ui::Answer(IDYES);
+    EXPECT_EQ(g_shutdown.count, 1);
+    EXPECT_EQ(g_shutdown.how, how);
+    EXPECT_TRUE(g_shutdown.privileged);
+    g_shutdown = {};
+    DropShutdownPrivilege();
+    CloseAll(dialog);
+  }
+}
+
+TEST_F(Restart, ASetUpProgramIsLeftAMarkAndNothingIsAsked) {
+  RequestRestart("Reboot");
+  const ui::Window dialog = InstallTestCard(WQSP_MODE_SETUP);
+  Settle(dialog);
+  EXPECT_FALSE(ui::HasMessage());
+  EXPECT_EQ(reg::Get(R"(SOFTWARE\VORMANT\ZOLMA\2.0\General\Setup)", "Restart"), "true");
+  CloseAll(dialog);
+}
+
+TEST_F(Restart, NoRequestOfTheDriverAsksNothing) {
+  const ui::Window dialog = InstallTestCard();
+  Settle(dialog);
+  EXPECT_FALSE(ui::HasMessage());
+  EXPECT_TRUE(reg::Exists(Board(kTestCard, "Restart1")));
+  CloseAll(dialog);
+}
+
+// ---- The lists ----
+
+TEST_F(Install, BoardsThatAreNotReadyCarryAWarningAndCanBeLeftOut) {
+  reg::Put(reg::Path(Board(sample::kBoard, sample::kBoardName), kSubKeyNdi), {{"State", "128"}});
+  reg::Put(reg::Path(Board(sample::kAdapter, "VRMS200_1"), kSubKeyNdi),
+           {{"State", "512"}, {"BoardMap", "1"}});
+  const ui::Window dialog = Open();
+  const ui::Window installed = dialog.Item(IDC_INSTALLED_BOARDS);
+  EXPECT_EQ(installed.RowIcon(kFirstBoard), CListBoxHorScroll::kWarningIcon);
+  EXPECT_EQ(installed.RowIcon(Row(sample::kAdapterAlias, "1")), CListBoxHorScroll::kBoardIcon);
+
+  dialog.Click(IDC_ONLY_READY_BOARDS);
+  EXPECT_THAT(installed.Rows(), ElementsAre(Row(sample::kAdapterAlias, "1")));
+  GuardedBuffer mode;
+  WQSP_SpecialGetValue(kServiceValueBoardDispMode, mode.data(), &mode.size);
+  EXPECT_EQ(mode.Text(), "1");
+  dialog.Click(IDCANCEL);
+
+  const ui::Window again = OpenDialog();
+  EXPECT_TRUE(again.Item(IDC_ONLY_READY_BOARDS).IsChecked());
+  again.Click(IDC_ONLY_READY_BOARDS);
+  EXPECT_EQ(again.Item(IDC_INSTALLED_BOARDS).Rows().size(), 2u);
+  CloseAll(again);
+}
+
+TEST_F(Install, EachClickOnAHeadingSortsTheOtherWayRoundInEitherList) {
+  const ui::Window dialog = Open();
+  const ui::Window available = dialog.Item(IDC_AVAILABLE_BOARDS);
+  available.ClickColumn(0);
+  EXPECT_THAT(available.Rows(), ElementsAre(sample::kAdapterAlias, sample::kBoardAlias));
+  available.ClickColumn(0);
+  EXPECT_THAT(available.Rows(), ElementsAre(sample::kBoardAlias, sample::kAdapterAlias));
+  dialog.Item(IDC_INSTALLED_BOARDS).ClickColumn(0);
+  available.ClickColumn(0);
+  EXPECT_THAT(available.Rows(), ElementsAre(sample::kBoardAlias, sample::kAdapterAlias));
+  CloseAll(dialog);
+}
+
+TEST_F(Install, ADefinitionThatCannotBeInstalledCanStillBeSelected) {
+  for (const reg::Values& values :
+       {reg::Values{{"StillInstallable", "false"}}, reg::Values{{"PnPW2K", "TRUE"}},
+        reg::Values{{"Installer", ""}}}) {
+    PutTestCard("SampleBoard.dll,SampleInstall", values);
+    const ui::Window dialog = Open();
+    Choose(dialog, IDC_AVAILABLE_BOARDS, kTestCardAlias);
+    EXPECT_EQ(dialog.Item(IDC_AVAILABLE_BOARDS).Selection(), kTestCardAlias);
+    EXPECT_FALSE(dialog.Item(IDC_INSTALL).IsEnabled());
+    CloseAll(dialog);
+  }
+}
+
+// ---- The page's buffer ----
+
+TEST_F(Install, UnsavedEditsAreSavedFirstOrNothingIsInstalled) {
+  StartPanel();
+  sheet.Item(IDC_LOG_DEVICES).ClickRow(sample::kUserSet);
+  const ui::Window dialog = OpenDialog();
+  Choose(dialog, IDC_AVAILABLE_BOARDS, sample::kAdapterAlias);
+  dialog.Click(IDC_INSTALL);
+  EXPECT_THAT(ui::Answer(IDCANCEL).c_str(), HasSubstr("must be saved before installation"));
+  EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
+
+  // Somebody else has changed the configuration since the page loaded it.
+  reg::Put(kKeyRoot, {{"LastChangeDate", "9999/12/31 23:59:59:999"}});
+  dialog.Click(IDC_INSTALL);
+  ui::Answer(IDOK);
+  EXPECT_THAT(ui::Answer(IDCANCEL).c_str(), HasSubstr("will be overwritten"));
+  Settle(dialog);
+  EXPECT_FALSE(ui::HasMessage());
+  EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
+  EXPECT_EQ(Assignment(), sample::kCellBusSet);
+
+  dialog.Click(IDC_INSTALL);
+  ui::Answer(IDOK);
+  ui::Answer(IDYES);
+  EXPECT_THAT(ui::Answer(IDNO).c_str(), HasSubstr("to access 'SA-200(CellBus)'"));
+  Settle(dialog);
+  EXPECT_EQ(Assignment(), sample::kUserSet);
+  EXPECT_TRUE(reg::Exists(Board(sample::kAdapter, "VRMS200_1")));
+  CloseAll(dialog);
+}
+
+TEST_F(Install, ChangesRefillTheDialogAndCloseThenReloadsThePage) {
+  StartPanel();
+  const ui::Window sets = sheet.Item(IDC_LOG_DEVICES);
+  sets.ClickRow(sample::kUserSet);
+  OpenDialog().Click(IDCANCEL);
+  EXPECT_EQ(sets.Selection(), sample::kUserSet) << "nothing changed, so the edit stays";
+
+  const ui::Window dialog = OpenDialog();
+  reg::Put(reg::Path(Board(sample::kAdapter, "VRMS200_1"), kSubKeyNdi), {{"BoardMap", "1"}});
+  for (WPARAM count = 0; count < 3; ++count)
+    PostMessageA(dialog.Handle(), kMessageRegNotify, count, 0);
+  EXPECT_TRUE(WaitUntil([&] { return dialog.Item(IDC_INSTALLED_BOARDS).Rows().size() == 2; }));
+  dialog.Click(IDCANCEL);
+  EXPECT_EQ(sets.Selection(), sample::kCellBusSet);
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(m_run->Result(), 0);
+}
+
+TEST_F(Install, APanelThatIsToInstallFirstOpensTheDialogOnce) {
+  const struct {
+    const char* name;
+    DWORD mode;
+    bool withSets;
+  } cases[] = {{"asked for", WQSP_MODE_INSTALL, true}, {"without any set", 0, false}};
+  for (const auto& [name, mode, withSets] : cases) {
+    SCOPED_TRACE(name);
+    // Nor any board, which would be given its sets.
+    if (!withSets) {
+      reg::Erase(kKeyLogDevices);
+      reg::Erase(kKeyDlls);
+    }
+    LendEnglish();
+    m_run.emplace([mode] { return RunWQPCPanal(nullptr, nullptr, mode); });
+    ui::WaitFor(kTitle).Click(IDCANCEL);
+    sheet = ui::WaitFor(ui::kPanelTitle);
+    Settle(sheet);
+    EXPECT_FALSE(ui::Find(kTitle));
+    sheet.Click(IDCANCEL);
+    EXPECT_EQ(m_run->Result(), 0);
+  }
+}
+
+}  // namespace
