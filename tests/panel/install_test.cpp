@@ -490,8 +490,10 @@ TEST_F(Install, APanelThatIsToInstallFirstOpensTheDialogOnce) {
     m_run.emplace([mode] { return RunWQPCPanal(nullptr, nullptr, mode); });
     ui::WaitFor(kTitle).Click(IDCANCEL);
     sheet = ui::WaitFor(ui::kPanelTitle);
-    Settle(sheet);
-    EXPECT_FALSE(ui::Find(kTitle));
+    const ui::Window page(GetParent(sheet.Item(IDC_LOG_DEVICES).Handle()));
+    page.Act(WM_PAINT);
+    Settle(page);
+    EXPECT_TRUE(sheet.IsEnabled()) << "the dialog has come back";
     sheet.Click(IDCANCEL);
     EXPECT_EQ(m_run->Result(), 0);
   }
