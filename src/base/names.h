@@ -57,6 +57,7 @@ inline constexpr char kValueAlias[] = "Alias";
 inline constexpr char kValueBoardMap[] = "BoardMap";
 inline constexpr char kValueDriverDesc[] = "DriverDesc";
 inline constexpr char kValueInstaller[] = "Installer";
+inline constexpr char kValueDeinstaller[] = "Deinstaller";
 inline constexpr char kValueIsDll[] = "IsDLL";
 inline constexpr char kValueOneLogDeviceOnly[] = "OneLogDeviceOnly";
 inline constexpr char kValuePrimaryDriver[] = "NT_PrimaryDriver";

@@ -72,3 +72,9 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
   int m_nColumns = 0;
   int m_widestText = 0;
 };
+
+// Whether an LVN_ITEMCHANGED of such a list tells of a row that has just been selected.
+inline bool SelectsARow(const NMHDR& header) {
+  const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+  return (change.uChanged & LVIF_STATE) && (change.uNewState & ~change.uOldState & LVIS_SELECTED);
+}

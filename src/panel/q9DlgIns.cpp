@@ -27,7 +27,6 @@ constexpr char kValueStillInstallable[] = "StillInstallable";
 constexpr char kValuePnPW2K[] = "PnPW2K";
 constexpr char kValuePnP[] = "PnP";
 constexpr char kValuePnPDeinstaller[] = "PnP_Deinstaller";
-constexpr char kValueDeinstaller[] = "Deinstaller";
 constexpr char kValueNoResources[] = "NoResources";
 constexpr char kDescriptionLanguage[] = "de";
 constexpr char kOnlyReadyBoards[] = "1";
@@ -39,11 +38,6 @@ constexpr UINT kRefreshDelay = 1000;  // ms: a burst of changes gives one refill
 bool IsReady(DWORD state) { return state == 0 || state == 500 || state == 512; }
 bool HasWarning(DWORD state) {
   return state == 128 || state == 256 || state == 1024 || state == 2048;
-}
-
-bool SelectsARow(const NMHDR& header) {
-  const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-  return (change.uChanged & LVIF_STATE) && (change.uNewState & ~change.uOldState & LVIS_SELECTED);
 }
 
 CString Attribute(const char* deviceId, const char* name) {

@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr char kValueDeinstaller[] = "Deinstaller";
-constexpr char kValuePnP[] = "PnP";
-constexpr char kValuePnPDeinstaller[] = "PnP_Deinstaller";
 constexpr char kValueInstallerActive[] = "InstallerAktiv";
 constexpr char kValueRestartRequest[] = "RestartRequest";
 constexpr char kRestartRequestShutdown[] = "Shutdown";
@@ -274,9 +271,7 @@ void CDialogInstallDevices::OnDeinstallDevices() {
   const CString deviceId = m_sSelectedDevice;
   const CString number = m_sSelectedBoard;
   TraceCall trace("deviceId=%s number=%s", deviceId, number);
-  const CString definition = DefinitionKey(deviceId);
-  if (IsTrue(RegText(definition, kValuePnP)) && !IsTrue(RegText(definition, kValuePnPDeinstaller)))
-    return;
+  if (!IsRemovable()) return;
   const auto entry = ReadEntry(deviceId, kValueDeinstaller);
   if (!entry) return;
 

@@ -16,11 +16,6 @@ namespace {
 constexpr char kParameterSilent[] = "silent";
 constexpr int kProgressSteps = 5;
 
-bool SelectsARow(const NMHDR& header) {
-  const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-  return (change.uChanged & LVIF_STATE) && (change.uNewState & ~change.uOldState & LVIS_SELECTED);
-}
-
 }  // namespace
 
 CPropPageDevice::CPropPageDevice()

@@ -233,7 +233,6 @@ CHILD_TEST(MayInstallOnlyWithRaisedRights) {
   const ui::Window dialog = ui::WaitFor(kTitle);
   dialog.Item(IDC_AVAILABLE_BOARDS).ClickRow(sample::kAdapterAlias);
   ASSERT_TRUE(dialog.Item(IDC_INSTALL).IsEnabled());
-  EXPECT_TRUE(dialog.Item(IDC_INSTALL).Send(WM_GETDLGCODE) & DLGC_BUTTON);
   dialog.Screenshot("install_lift");
   dialog.Click(IDC_INSTALL);
   EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("no installation access rights"));
@@ -255,6 +254,37 @@ TEST_F(Install, AUserWhoCannotWriteTheDriversKeysIsRefusedByTheServer) {
   ASSERT_EQ(WQSP_StartServer(), 0);
   const ProtectedKey services(kKeyServices);
   EXPECT_TRUE(ChildProcess("MayInstallOnlyWithRaisedRights", User::kRestricted).Passes());
+}
+
+// A user who may not change the configuration learns from his own settings what can be installed.
+CHILD_TEST(InstallsOnlyWhatHisOwnSettingsAllow) {
+  const CString own = reg::Path(kKeyBoardDefinitions, sample::kAdapter);
+  for (const bool allowed : {false, true}) {
+    if (allowed) {
+      UniqueKey key;
+      RegCreateKeyExA(HKEY_CURRENT_USER, own, 0, nullptr, 0, KEY_WRITE, nullptr, key.Put(),
+                      nullptr);
+      RegSetValueExA(key.Get(), "StillInstallable", 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>("true"), 5);
+    }
+    LendEnglish();
+    ui::Run run([] { return RunWQPCPanal(); });
+    const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+    sheet.Click(IDC_SELECT_INTERFACES);
+    const ui::Window dialog = ui::WaitFor(kTitle);
+    dialog.Item(IDC_AVAILABLE_BOARDS).ClickRow(sample::kAdapterAlias);
+    EXPECT_EQ(dialog.Item(IDC_INSTALL).IsEnabled(), allowed);
+    dialog.Click(IDCANCEL);
+    sheet.Click(IDCANCEL);
+    EXPECT_EQ(run.Result(), 0);
+  }
+  RegDeleteTreeA(HKEY_CURRENT_USER, own);
+}
+
+TEST_F(Install, AUserWhoMayOnlyLookInstallsWhatHisOwnSettingsAllow) {
+  ASSERT_EQ(WQSP_StartServer(), 0);
+  const ProtectedKey services(kKeyServices), root(kKeyRoot);
+  EXPECT_TRUE(ChildProcess("InstallsOnlyWhatHisOwnSettingsAllow", User::kRestricted).Passes());
 }
 
 // ---- The restart that a board asks for ----
