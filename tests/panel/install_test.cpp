@@ -182,6 +182,36 @@ TEST_F(Install, EveryFailureIsReportedAndALostEntryIsNamed) {
   }
 }
 
+// The system's own dialogs install a network protocol, and the mark keeps ours still meanwhile.
+TEST_F(Install, AProtocolIsMarkedWhileItsInstallerRunsAndTheListsStay) {
+  CDialogInstallDevices::m_bUseRights = FALSE;
+  const CString protocol = Definition("MSTCP");
+  const struct {
+    const char* installer;
+    std::optional<CString> seen;
+  } cases[] = {{"installer_doubles.dll,WitnessingInstall", "true"},
+               {"missing.dll,WitnessingInstall", std::nullopt}};
+  for (const auto& [installer, seen] : cases) {
+    SCOPED_TRACE(installer);
+    reg::Erase(protocol);
+    reg::Erase(reg::Path(kKeyDlls, "MSTCP"));
+    reg::Put(protocol, {{"Alias", "TCP/IP"},
+                        {"IsDLL", "true"},
+                        {"StillInstallable", "true"},
+                        {"Installer", installer}});
+    const ui::Window dialog = Open();
+    Choose(dialog, IDC_AVAILABLE_BOARDS, "TCP/IP");
+    dialog.Click(IDC_INSTALL);
+    if (!seen) ui::Answer(IDOK);
+    Settle(dialog);
+    EXPECT_EQ(reg::Get(protocol, "SeenActive"), seen);
+    EXPECT_EQ(reg::Get(protocol, "InstallerAktiv"), std::nullopt);
+    EXPECT_EQ(reg::Exists(Board("MSTCP", "Double1")), seen.has_value());
+    EXPECT_THAT(dialog.Item(IDC_INSTALLED_BOARDS).Rows(), ElementsAre(kFirstBoard));
+    CloseAll(dialog);
+  }
+}
+
 TEST_F(Install, TheSelectedDefinitionIsInstalledWhateverItsAlias) {
   reg::Put(Definition("*VRMS201"), {{"Alias", "SAMPLE ADAPTER SA-200"},
                                     {"StillInstallable", "true"},
@@ -339,7 +369,7 @@ class Restart : public Install {
  protected:
   Restart() {
     CDialogInstallDevices::m_bUseRights = FALSE;
-    PutTestCard("restart_board.dll,RestartingInstall",
+    PutTestCard("installer_doubles.dll,RestartingInstall",
                 {{"IsDLL", "true"}, {"NT_PrimaryDriver", "testdrv"}});
     DropShutdownPrivilege();
     g_shutdown = {};
@@ -399,7 +429,7 @@ TEST_F(Restart, NoRequestOfTheDriverAsksNothing) {
   const ui::Window dialog = InstallTestCard();
   Settle(dialog);
   EXPECT_FALSE(ui::HasMessage());
-  EXPECT_TRUE(reg::Exists(Board(kTestCard, "Restart1")));
+  EXPECT_TRUE(reg::Exists(Board(kTestCard, "Double1")));
   CloseAll(dialog);
 }
 
