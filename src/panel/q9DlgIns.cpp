@@ -40,6 +40,15 @@ bool HasWarning(DWORD state) {
   return state == 128 || state == 256 || state == 1024 || state == 2048;
 }
 
+// The page's list of sets reads the same value.
+bool IsOnlyReadyBoardsMode() {
+  CString mode;
+  const LONG result = ReadText(mode, [](char* buffer, DWORD* size) {
+    return WQSP_SpecialGetValue(kServiceValueBoardDispMode, buffer, size);
+  });
+  return result == ERROR_SUCCESS && EqualsNoCase(mode, kOnlyReadyBoards);
+}
+
 CString Attribute(const char* deviceId, const char* name) {
   CString value;
   WQSP_GetBoardAttribute(deviceId, name, &value);
@@ -82,14 +91,8 @@ BOOL CDialogInstallDevices::OnInitDialog() {
 void CDialogInstallDevices::Fill() {
   TraceCall trace("selectedDevice=%s selectedBoard=%s", m_sSelectedDevice, m_sSelectedBoard);
   m_bInitDialog = TRUE;
-  CString mode;
-  if (ReadText(mode,
-               [](char* buffer, DWORD* size) {
-                 return WQSP_SpecialGetValue(kServiceValueBoardDispMode, buffer, size);
-               }) == ERROR_SUCCESS &&
-      EqualsNoCase(mode, kOnlyReadyBoards)) {
-    m_cbOnlyReadyBoards.SetCheck(true);
-  }
+  // A mode that cannot be read leaves the box as it is.
+  if (IsOnlyReadyBoardsMode()) m_cbOnlyReadyBoards.SetCheck(true);
 
   // No row refers to a record of an earlier fill any more.
   m_listInstBoards.ResetContent();

@@ -255,13 +255,19 @@ TEST_F(Install, NothingIsRemovedWhenTheNumberHasGoneOrAnySetOfTheKindIsInUse) {
 
 // ---- Rights ----
 
+// The install dialog of an open sheet, with the adapter chosen.
+ui::Window OfferAdapter(const ui::Window& sheet) {
+  sheet.Click(IDC_SELECT_INTERFACES);
+  const ui::Window dialog = ui::WaitFor(kTitle);
+  dialog.Item(IDC_AVAILABLE_BOARDS).ClickRow(sample::kAdapterAlias);
+  return dialog;
+}
+
 CHILD_TEST(MayInstallOnlyWithRaisedRights) {
   LendEnglish();
   ui::Run run([] { return RunWQPCPanal(); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
-  sheet.Click(IDC_SELECT_INTERFACES);
-  const ui::Window dialog = ui::WaitFor(kTitle);
-  dialog.Item(IDC_AVAILABLE_BOARDS).ClickRow(sample::kAdapterAlias);
+  const ui::Window dialog = OfferAdapter(sheet);
   ASSERT_TRUE(dialog.Item(IDC_INSTALL).IsEnabled());
   dialog.Screenshot("install_lift");
   dialog.Click(IDC_INSTALL);
@@ -271,9 +277,7 @@ CHILD_TEST(MayInstallOnlyWithRaisedRights) {
 
   // The mode flags know only that the drivers' keys cannot be written.
   CDialogInstallDevices::m_bUseRights = FALSE;
-  sheet.Click(IDC_SELECT_INTERFACES);
-  const ui::Window flagged = ui::WaitFor(kTitle);
-  flagged.Item(IDC_AVAILABLE_BOARDS).ClickRow(sample::kAdapterAlias);
+  const ui::Window flagged = OfferAdapter(sheet);
   EXPECT_FALSE(flagged.Item(IDC_INSTALL).IsEnabled());
   flagged.Click(IDCANCEL);
   sheet.Click(IDCANCEL);
@@ -300,9 +304,7 @@ CHILD_TEST(InstallsOnlyWhatHisOwnSettingsAllow) {
     LendEnglish();
     ui::Run run([] { return RunWQPCPanal(); });
     const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
-    sheet.Click(IDC_SELECT_INTERFACES);
-    const ui::Window dialog = ui::WaitFor(kTitle);
-    dialog.Item(IDC_AVAILABLE_BOARDS).ClickRow(sample::kAdapterAlias);
+    const ui::Window dialog = OfferAdapter(sheet);
     EXPECT_EQ(dialog.Item(IDC_INSTALL).IsEnabled(), allowed);
     dialog.Click(IDCANCEL);
     sheet.Click(IDCANCEL);
