@@ -381,6 +381,13 @@ void CDialogInstallDevices::OnTimer() {
   ShowReadOnlyNoteOnce();
 }
 
+BOOL CDialogInstallDevices::OnQueryEndSession() {
+  TraceCall trace("regChanged=%d", m_bRegChanged);
+  EndDialog(3);
+  if (m_bRegChanged && m_pDevicePage->LoadBuffer()) m_pDevicePage->DlgAktualisiere();
+  return trace.Result(TRUE);
+}
+
 void CDialogInstallDevices::OnCancel() {
   TraceCall trace("regChanged=%d", m_bRegChanged);
   if (m_pMailSlot) {

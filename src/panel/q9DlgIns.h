@@ -31,6 +31,10 @@ class CDialogInstallDevices final : public CDialog {
 
   CQ9IxaAcc* m_pUac = nullptr;  // set by the opener; not owned
 
+  // Ends the dialog with 3 and shows the page what is stored. The sheet answers the end of the
+  // Windows session itself, so no message leads here.
+  BOOL OnQueryEndSession();
+
  private:
   // The board that an installation has numbered last.
   struct NewBoard {
