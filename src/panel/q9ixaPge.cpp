@@ -76,6 +76,9 @@ bool CPropPageDevice::OnCommand(int id, int code) {
     case IDC_DIAGNOSIS:
       OnButtonDiagnosis();
       return true;
+    case IDC_PROPERTIES:
+      OnButtonProperties();
+      return true;
     default:
       return false;
   }
@@ -86,6 +89,14 @@ bool CPropPageDevice::OnNotify(NMHDR& header, LRESULT&) {
   switch (header.code) {
     case LVN_ITEMCHANGED:
       if (!m_bSelecting && SelectsARow(header)) OnSelchangeLogDevices();
+      return true;
+    case NM_DBLCLK:
+      if (m_pUac->IsReadOnly()) return true;
+      OnButtonProperties();
+      m_lbLogDevices.SetFocus();
+      return true;
+    case LVN_GETINFOTIPA:
+      OnInfoTip(reinterpret_cast<NMLVGETINFOTIPA&>(header));
       return true;
     default:
       return false;
@@ -99,6 +110,7 @@ BOOL CPropPageDevice::OnInitDialog() {
   m_regBuffer.m_bReadOnly = !m_pUac->CanChangeConfiguration();
   if (!m_pUac->CanChangeBoardMapping()) m_bEnableLogNameCB = FALSE;
   SetDiagnosisButton();
+  m_lbLogDevices.Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
 
   StartProgress();
   const bool loaded = LoadAndFill();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/button.h"
@@ -18,6 +19,7 @@
 #include "panel/row_names.h"
 
 class CPropSheetMain;
+struct EntryName;
 
 class CPropPageDevice final : public CPropertyPage {
  public:
@@ -109,6 +111,17 @@ class CPropPageDevice final : public CPropertyPage {
   void SetCopyButton();
   void AskForRaisedRights();
   void OnButtonDiagnosis();
+  // A board's property library (q9ixaPge_properties.cpp)
+  void OnButtonProperties();
+  void EditWorkingCopy(const CString& logDevice, const EntryName& entry);
+  LONG CallPropertyLibrary(const EntryName& entry, const CString& edited, const CString& logDevice);
+  void ReportMissingLibrary(const EntryName& entry);
+  void CarryRegisterOver(const CString& edited, const CString& logDevice);
+  void TakeChanges(const CString& temp, const CString& logDevice, const CString& deviceId);
+
+  // The list's tips (q9ixaPge_tips.cpp)
+  void OnInfoTip(NMLVGETINFOTIPA& request);
+  std::optional<CString> LibraryTip(const EntryName& entry, const CString& logDevice, int length);
 
   CComboBox m_cbLogNames;
   CComboBox m_cbNetTypes;
