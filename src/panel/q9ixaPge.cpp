@@ -110,7 +110,7 @@ BOOL CPropPageDevice::OnInitDialog() {
   m_regBuffer.m_bReadOnly = !m_pUac->CanChangeConfiguration();
   if (!m_pUac->CanChangeBoardMapping()) m_bEnableLogNameCB = FALSE;
   SetDiagnosisButton();
-  m_lbLogDevices.Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
+  m_tips.Attach(m_lbLogDevices.m_hWnd);
 
   StartProgress();
   const bool loaded = LoadAndFill();

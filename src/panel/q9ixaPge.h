@@ -17,6 +17,7 @@
 #include "panel/Q9ixatup.h"
 #include "panel/q9ixaPge_rules.h"
 #include "panel/row_names.h"
+#include "panel/row_tips.h"
 
 class CPropSheetMain;
 struct EntryName;
@@ -111,6 +112,7 @@ class CPropPageDevice final : public CPropertyPage {
   void SetCopyButton();
   void AskForRaisedRights();
   void OnButtonDiagnosis();
+
   // A board's property library (q9ixaPge_properties.cpp)
   void OnButtonProperties();
   void EditWorkingCopy(const CString& logDevice, const EntryName& entry);
@@ -128,6 +130,7 @@ class CPropPageDevice final : public CPropertyPage {
   CStatic m_stLogNameDesc;
   CStatic m_stLogDevice;
   CListBoxHorScroll m_lbLogDevices;
+  RowTips m_tips;
   CEdit m_editDescription;
   CButton m_btnAddLogName;
   CButton m_btnMap;
