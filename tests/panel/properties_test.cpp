@@ -60,8 +60,12 @@ class Panel {
     sheet.Send(WM_NULL);
   }
 
-  LONG End(int button) {
+  // Choosing a set in the list assigns it, which OK asks about.
+  LONG End(int button, bool reassigned = false) {
     sheet.Click(button);
+    if (reassigned) {
+      EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("have been modified"));
+    }
     return run.Result();
   }
 
@@ -90,6 +94,105 @@ TEST_F(Properties, TheBoardsDialogEditsACopyWhichThePanelStoresOnOkOnly) {
     EXPECT_EQ(panel.End(end), 0);
     EXPECT_EQ(Stored(kCellBusSet, "address"), end == IDOK ? "7" : "2");
   }
+}
+
+TEST_F(Properties, AFlushFromInsideTheLibraryStoresTheWholeBufferAtOnceAndForGood) {
+  Panel panel;
+  panel.sheet.Item(IDC_LOG_DEVICES).ClickRow(kUserSet);
+  panel.sheet.Click(IDC_DELETE_LOG_DEVICE);
+  ui::Answer(IDYES);
+  const ui::Window dialog = panel.OpenProperties(kCellBusSet);
+  for (const char* address : {"9", "11"}) {
+    dialog.Item(IDC_SAMPLE_ADDRESS).Type(address);
+    dialog.Click(IDC_SAMPLE_APPLY);
+    EXPECT_EQ(Stored(kCellBusSet, "address"), address);
+    EXPECT_FALSE(ui::HasMessage());
+  }
+  EXPECT_FALSE(reg::Exists(Set(kUserSet)));
+  panel.Close(dialog, IDCANCEL);
+  EXPECT_EQ(panel.End(IDCANCEL), 0);
+  EXPECT_EQ(Stored(kCellBusSet, "address"), "11");
+}
+
+// The library waits for the answer on the page's own thread, so the question must not need it.
+TEST_F(Properties, AFlushThatIsNotSavedIsAnsweredWithAnError) {
+  Panel panel;
+  const ui::Window dialog = panel.OpenProperties(kCellBusSet);
+  reg::Put(kKeyRoot, {{"LastChangeDate", "9999/12/31 23:59:59:999"}});
+  dialog.Item(IDC_SAMPLE_ADDRESS).Type("9");
+  for (const int answer : {IDNO, IDCANCEL}) {
+    PostMessageA(dialog.Handle(), WM_COMMAND, IDC_SAMPLE_APPLY, 0);
+    const ui::Window question = ui::WaitForMessage();
+    EXPECT_EQ(GetWindow(question.Handle(), GW_OWNER), nullptr);
+    EXPECT_THAT(ui::Answer(answer).c_str(), HasSubstr("overwritten"));
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be stored"));
+    EXPECT_EQ(Stored(kCellBusSet, "address"), "2");
+  }
+  panel.Close(dialog, IDCANCEL);
+  EXPECT_EQ(panel.End(IDCANCEL), 0);
+}
+
+TEST_F(Properties, OnlyWhatTheLibraryAsksForNowReachesTheOtherSetsOfItsBoard) {
+  reg::Put(Set(kReplication), {{"address", "99"}});
+  reg::Put(Set("Other board"), {{"DeviceID", "*VRMS200"}, {"timeout", "1000"}});
+  Panel panel;
+  const ui::Window dialog = panel.OpenProperties(kLineNetSet);
+  dialog.Item(IDC_SAMPLE_TIMEOUT).Type("2500");
+  dialog.Click(IDC_SAMPLE_ALL_SETS);
+  panel.Close(dialog, IDOK);
+  EXPECT_FALSE(reg::Exists(Set(kReplication)));
+  EXPECT_EQ(Stored(kCellBusSet, "timeout"), "1000");
+  EXPECT_EQ(panel.End(IDOK, true), 0);
+
+  for (const char* set : {kCellBusSet, kLineNetSet, kUserSet}) {
+    EXPECT_EQ(Stored(set, "timeout"), "2500") << set;
+    EXPECT_NE(Stored(set, "address"), "99") << set;
+  }
+  EXPECT_EQ(Stored("Other board", "timeout"), "1000");
+}
+
+TEST_F(Properties, ACopyThatIsNotSavedIsStoredForTheLibraryAndGoesWithCancel) {
+  for (const int end : {IDCANCEL, IDOK}) {
+    Panel panel;
+    panel.sheet.Item(IDC_LOG_DEVICES).ClickRow(kUserSet);
+    panel.sheet.Click(IDC_COPY);
+    const ui::Window copy = ui::WaitFor("Copy Interface Parameter Set");
+    copy.Item(IDC_NEW_LOG_DEVICE).Type("Mine");
+    copy.Item(IDC_LOG_DEVICE_DESC).Type("My own");
+    copy.Click(IDOK);
+
+    const ui::Window dialog = panel.OpenProperties("Mine");
+    EXPECT_EQ(dialog.Item(IDC_SAMPLE_ADDRESS).Text(), "31");
+    EXPECT_TRUE(reg::Exists(Set("Mine")));
+    dialog.Item(IDC_SAMPLE_ADDRESS).Type("12");
+    panel.Close(dialog, IDOK);
+    EXPECT_EQ(panel.End(end, end == IDOK), 0);
+    EXPECT_EQ(reg::Get(Set("Mine"), "address"),
+              end == IDOK ? std::optional<CString>("12") : std::nullopt);
+  }
+}
+
+TEST_F(Properties, WithoutAWorkingCopyTheLibraryIsNotCalledAndNoOtherSetIsDeleted) {
+  Panel panel;
+  reg::Put(Set("WQSP_TEMP_LOG_DEVICE____"), {{"DeviceID", "*VRMS100"}});
+  reg::Erase(Set(kUserSet));
+  panel.sheet.Item(IDC_LOG_DEVICES).ClickRow(kUserSet);
+  panel.sheet.Click(IDC_PROPERTIES);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("working copy"));
+  EXPECT_FALSE(ui::Find(Caption(kUserSet)));
+  EXPECT_THAT(WorkingSets(), testing::ElementsAre("WQSP_TEMP_LOG_DEVICE____"));
+  EXPECT_EQ(panel.End(IDCANCEL), 0);
+}
+
+TEST_F(Properties, ASetInUseIsOnlyShownAndADoubleClickOpensItToo) {
+  SetOpenConnections(Through::kLogDevice, kCellBusSet, 1);
+  Panel panel;
+  panel.sheet.Item(IDC_LOG_DEVICES).DoubleClickRow(kCellBusSet);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("currently communicating"));
+  const ui::Window dialog = ui::WaitFor(Caption(kCellBusSet));
+  EXPECT_FALSE(dialog.Item(IDOK).IsEnabled());
+  panel.Close(dialog, IDCANCEL);
+  EXPECT_EQ(panel.End(IDCANCEL), 0);
 }
 }  // namespace
 
