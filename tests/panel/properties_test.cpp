@@ -6,8 +6,11 @@
 
 #include "board/dialogs.h"
 #include "q9ixatdx/panel.hpp"
+#include "q9ixatdx/registry.hpp"
+#include "support/child_process.h"
 #include "support/fixture.h"
 #include "support/open_connections.h"
+#include "support/restricted_user.h"
 #include "support/sample.h"
 #include "support/ui.h"
 
@@ -184,16 +187,58 @@ TEST_F(Properties, WithoutAWorkingCopyTheLibraryIsNotCalledAndNoOtherSetIsDelete
   EXPECT_EQ(panel.End(IDCANCEL), 0);
 }
 
-TEST_F(Properties, ASetInUseIsOnlyShownAndADoubleClickOpensItToo) {
-  SetOpenConnections(Through::kLogDevice, kCellBusSet, 1);
+TEST_F(Properties, ASetInUseOrKeptByItsProjectIsOnlyShownAndADoubleClickOpensItToo) {
+  const struct {
+    const char* name;
+    const char* count;  // of open connections
+    const char* subnet;
+    const char* question;
+    int answer;
+    bool editable;
+  } cases[] = {
+      {"in use", "1", "0", "currently communicating", IDOK, false},
+      {"kept", "0", "4", "set in the configuration", IDNO, false},
+      {"released", "0", "4", "set in the configuration", IDYES, true},
+  };
+  for (const auto& [name, count, subnet, question, answer, editable] : cases) {
+    SCOPED_TRACE(name);
+    SetOpenConnections(Through::kLogDevice, kCellBusSet, std::atoi(count));
+    reg::Put(Set(kCellBusSet), {{"LOC_SUBNET_NB", subnet}, {"busparam", "1"}});
+    Panel panel;
+    panel.sheet.Item(IDC_LOG_DEVICES).DoubleClickRow(kCellBusSet);
+    EXPECT_THAT(ui::Answer(answer).c_str(), HasSubstr(question));
+    const ui::Window dialog = ui::WaitFor(Caption(kCellBusSet));
+    EXPECT_EQ(dialog.Item(IDOK).IsEnabled(), editable);
+    panel.Close(dialog, editable ? IDOK : IDCANCEL);
+    EXPECT_EQ(panel.End(IDOK), 0);
+    // A release reaches the configuration with the set, once the library has said OK.
+    EXPECT_EQ(Stored(kCellBusSet, "LOC_SUBNET_NB"), editable ? "0" : subnet);
+    EXPECT_EQ(Stored(kCellBusSet, "busparam"), editable ? "3" : "1");
+  }
+}
+
+CHILD_TEST(SeesTheSetItselfInItsLibrary) {
   Panel panel;
-  panel.sheet.Item(IDC_LOG_DEVICES).DoubleClickRow(kCellBusSet);
-  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("currently communicating"));
-  const ui::Window dialog = ui::WaitFor(Caption(kCellBusSet));
+  panel.sheet.Item(IDC_LOG_DEVICES).ClickRow(kLineNetSet);
+  panel.sheet.Click(IDC_PROPERTIES);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("sufficient rights"));
+  const ui::Window dialog = ui::WaitFor(Caption(kLineNetSet));
+  EXPECT_THAT(WorkingSets(), IsEmpty());
+  CString edited;
+  Q9BRegGetValue(HKEY_CURRENT_USER, kKeyWqsp, "CurrentTempLogdevice", edited);
+  EXPECT_EQ(edited, kLineNetSet);
   EXPECT_FALSE(dialog.Item(IDOK).IsEnabled());
   panel.Close(dialog, IDCANCEL);
-  EXPECT_EQ(panel.End(IDCANCEL), 0);
+  EXPECT_EQ(panel.End(IDOK), 0);
 }
+
+TEST_F(Properties, AUserWhoMayNotChangeTheConfigurationGivesTheLibraryTheSetItself) {
+  ASSERT_EQ(WQSP_StartServer(), 0);
+  const ProtectedKey services(kKeyServices), root(kKeyRoot);
+  EXPECT_TRUE(ChildProcess("SeesTheSetItselfInItsLibrary", User::kRestricted).Passes());
+  EXPECT_EQ(Stored(kLineNetSet, "address"), "10");
+}
+
 }  // namespace
 
 namespace {
