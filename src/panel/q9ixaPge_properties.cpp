@@ -113,7 +113,8 @@ void CPropPageDevice::EditWorkingCopy(const CString& logDevice, const EntryName&
   }
 
   TempLogDevice temp;
-  if (const LONG result = MakeWorkingCopy(m_regBuffer, logDevice, CopiedValues::kEdited, temp)) {
+  if (const LONG result =
+          CopyIntoTempLogDevice(m_regBuffer, logDevice, temp, CopiedValues::kEdited)) {
     ShowFailure(this, IDS_NO_TEMP_SET, result);
     return;
   }

@@ -1,24 +1,12 @@
-// The working copies through which a board's libraries see a parameter set of the edit buffer.
+// What a board's property library is told about its working copy, and taking the copy back.
 #pragma once
 
-#include "config/temp_sets.h"
 #include "panel/q9RegBuf.h"
+#include "panel/temp_copy.h"
 
-// NDI values that tell a property library about its working copy
-inline constexpr char kValueOpenConnection[] = "OpenConnection";  // "true": only look
+// NDI values of the working copy
 inline constexpr char kValueConfiguredByXdb[] = "ConfiguredByXdb";
 inline constexpr char kValueSourceLogDevice[] = "SourceLogdev";  // the set that the user edits
-
-enum class CopiedValues {
-  kEdited,  // the buffer's marked values, over the stored set
-  kAll,
-};
-
-// Makes `temp` a temporary set of the configuration that holds the set as the buffer has it. An
-// unsaved copy is stored first, so that the library finds it under its own name; the buffer takes
-// it back again unless it is saved. A failure leaves `temp` owning nothing and tells nobody.
-LONG MakeWorkingCopy(CRegBuffer& buffer, const CString& logDevice, CopiedValues values,
-                     TempLogDevice& temp);
 
 struct CopyMarks {
   bool onlyLook = false;  // open connections, missing rights, or values that a project keeps

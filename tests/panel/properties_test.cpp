@@ -163,6 +163,9 @@ TEST_F(Properties, ACopyThatIsNotSavedIsStoredForTheLibraryAndGoesWithCancel) {
     copy.Item(IDC_NEW_LOG_DEVICE).Type("Mine");
     copy.Item(IDC_LOG_DEVICE_DESC).Type("My own");
     copy.Click(IDOK);
+    // The copy dialog is gone before the page has chosen the copy.
+    const ui::Window list = panel.sheet.Item(IDC_LOG_DEVICES);
+    ASSERT_TRUE(WaitUntil([&] { return list.Selection() == "Mine"; }));
 
     const ui::Window dialog = panel.OpenProperties("Mine");
     EXPECT_EQ(dialog.Item(IDC_SAMPLE_ADDRESS).Text(), "31");
