@@ -42,6 +42,30 @@ CStringList WorkingSets() {
   return sets;
 }
 
+CString VisibleTip() {
+  for (HWND tip = nullptr; (tip = FindWindowExA(nullptr, tip, TOOLTIPS_CLASSA, nullptr));) {
+    if (IsWindowVisible(tip)) return ui::Window(tip).Text();
+  }
+  return {};
+}
+
+// Rests the mouse on the row, and returns the tip that comes up.
+CString TipOf(const ui::Window& list, const char* text) {
+  SetCursorPos(0, 0);
+  EXPECT_TRUE(WaitUntil([] { return VisibleTip().IsEmpty(); }));
+  const CStringList rows = list.Rows();
+  const auto row = std::ranges::find(rows, CString(text)) - rows.begin();
+  RECT rect = {LVIR_LABEL, 0, 0, 0};
+  list.Send(LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+  POINT point = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+  ClientToScreen(list.Handle(), &point);
+  SetCursorPos(point.x - 2, point.y);
+  SetCursorPos(point.x, point.y);
+  CString tip;
+  EXPECT_TRUE(WaitUntil([&] { return !(tip = VisibleTip()).IsEmpty(); })) << text;
+  return tip;
+}
+
 class Properties : public ConfigurationTest {
  protected:
   Properties() { sample::Import(); }
@@ -82,6 +106,7 @@ TEST_F(Properties, TheBoardsDialogEditsACopyWhichThePanelStoresOnOkOnly) {
     const ui::Window dialog = panel.OpenProperties(kCellBusSet);
     EXPECT_EQ(dialog.Item(IDC_SAMPLE_ADDRESS).Text(), "2");
     EXPECT_EQ(WorkingSets().size(), 1u);
+    EXPECT_FALSE(panel.sheet.IsEnabled()) << "the buffer is the library's now";
     dialog.Item(IDC_SAMPLE_ADDRESS).Type("7");
     dialog.Screenshot("properties");
     panel.Close(dialog, IDOK);
@@ -220,8 +245,11 @@ TEST_F(Properties, ASetInUseOrKeptByItsProjectIsOnlyShownAndADoubleClickOpensItT
   }
 }
 
+// It sees the tips too.
 CHILD_TEST(SeesTheSetItselfInItsLibrary) {
   Panel panel;
+  EXPECT_EQ(TipOf(panel.sheet.Item(IDC_LOG_DEVICES), kCellBusSet),
+            "Station 2 at 187.5 kbit/s \n Offline");
   panel.sheet.Item(IDC_LOG_DEVICES).ClickRow(kLineNetSet);
   panel.sheet.Click(IDC_PROPERTIES);
   EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("sufficient rights"));
@@ -240,34 +268,6 @@ TEST_F(Properties, AUserWhoMayNotChangeTheConfigurationGivesTheLibraryTheSetItse
   const ProtectedKey services(kKeyServices), root(kKeyRoot);
   EXPECT_TRUE(ChildProcess("SeesTheSetItselfInItsLibrary", User::kRestricted).Passes());
   EXPECT_EQ(Stored(kLineNetSet, "address"), "10");
-}
-
-}  // namespace
-
-namespace {
-
-CString VisibleTip() {
-  for (HWND tip = nullptr; (tip = FindWindowExA(nullptr, tip, TOOLTIPS_CLASSA, nullptr));) {
-    if (IsWindowVisible(tip)) return ui::Window(tip).Text();
-  }
-  return {};
-}
-
-// Rests the mouse on the row, and returns the tip that comes up.
-CString TipOf(const ui::Window& list, const char* text) {
-  SetCursorPos(0, 0);
-  EXPECT_TRUE(WaitUntil([] { return VisibleTip().IsEmpty(); }));
-  const CStringList rows = list.Rows();
-  const auto row = std::ranges::find(rows, CString(text)) - rows.begin();
-  RECT rect = {LVIR_LABEL, 0, 0, 0};
-  list.Send(LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
-  POINT point = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-  ClientToScreen(list.Handle(), &point);
-  SetCursorPos(point.x - 2, point.y);
-  SetCursorPos(point.x, point.y);
-  CString tip;
-  EXPECT_TRUE(WaitUntil([&] { return !(tip = VisibleTip()).IsEmpty(); })) << text;
-  return tip;
 }
 
 TEST_F(Properties, ATipShowsTheLibrarysLineForTheSetAsEditedAndWhetherItIsInUse) {
