@@ -75,6 +75,9 @@ bool CPropPageDevice::OnCommand(int id, int code) {
     case IDC_SELECT_INTERFACES:
       OnButtonInstall();
       return true;
+    case IDC_PROPERTIES:
+      OnButtonProperties();
+      return true;
     default:
       return false;
   }
@@ -85,6 +88,14 @@ bool CPropPageDevice::OnNotify(NMHDR& header, LRESULT&) {
   switch (header.code) {
     case LVN_ITEMCHANGED:
       if (!m_bSelecting && SelectsARow(header)) OnSelchangeLogDevices();
+      return true;
+    case NM_DBLCLK:
+      if (m_pUac->IsReadOnly()) return true;
+      OnButtonProperties();
+      m_lbLogDevices.SetFocus();
+      return true;
+    case LVN_GETINFOTIPA:
+      OnInfoTip(reinterpret_cast<NMLVGETINFOTIPA&>(header));
       return true;
     default:
       return false;
@@ -98,6 +109,7 @@ BOOL CPropPageDevice::OnInitDialog() {
   m_regBuffer.m_bReadOnly = !m_pUac->CanChangeConfiguration();
   if (!m_pUac->CanChangeBoardMapping()) m_bEnableLogNameCB = FALSE;
   SetDiagnosisButton();
+  m_tips.Attach(m_lbLogDevices.m_hWnd);
 
   StartProgress();
   const bool loaded = LoadAndFill();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/button.h"
@@ -16,8 +17,10 @@
 #include "panel/Q9ixatup.h"
 #include "panel/q9ixaPge_rules.h"
 #include "panel/row_names.h"
+#include "panel/row_tips.h"
 
 class CPropSheetMain;
+struct EntryName;
 
 class CPropPageDevice final : public CPropertyPage {
  public:
@@ -112,11 +115,24 @@ class CPropPageDevice final : public CPropertyPage {
   void AskForRaisedRights();
   void OnButtonDiagnosis();
 
+  // A board's property library (q9ixaPge_properties.cpp)
+  void OnButtonProperties();
+  void EditWorkingCopy(const CString& logDevice, const EntryName& entry);
+  LONG CallPropertyLibrary(const EntryName& entry, const CString& edited, const CString& logDevice);
+  void ReportMissingLibrary(const EntryName& entry);
+  void CarryRegisterOver(const CString& edited, const CString& logDevice);
+  void TakeChanges(const CString& temp, const CString& logDevice, const CString& deviceId);
+
+  // The list's tips (q9ixaPge_tips.cpp)
+  void OnInfoTip(NMLVGETINFOTIPA& request);
+  std::optional<CString> LibraryTip(const EntryName& entry, const CString& logDevice, int length);
+
   CComboBox m_cbLogNames;
   CComboBox m_cbNetTypes;
   CStatic m_stLogNameDesc;
   CStatic m_stLogDevice;
   CListBoxHorScroll m_lbLogDevices;
+  RowTips m_tips;
   CEdit m_editDescription;
   CButton m_btnAddLogName;
   CButton m_btnMap;

@@ -14,13 +14,6 @@
 #include "q9ixatdx/values.hpp"
 #include "services/q9ixaSS_libraries.h"
 
-namespace {
-
-// Tells a board's library whether programs are using the set right now.
-constexpr char kValueOpenConnection[] = "OpenConnection";
-
-}  // namespace
-
 // ---- Raised rights ----
 
 // The state of the buttons follows only the rights, which stay as they are for the whole run.
