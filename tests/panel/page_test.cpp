@@ -10,7 +10,10 @@
 
 namespace {
 
-using testing::Contains;
+bool Contains(const CStringList& rows, const char* text) {
+  return std::find(rows.begin(), rows.end(), text) != rows.end();
+}
+
 using testing::HasSubstr;
 using testing::Not;
 
@@ -74,12 +77,13 @@ TEST_F(Page, ACopyOfASetThatIsDeletedAfterwardsIsStored) {
   copy.Item(IDC_NEW_LOG_DEVICE).Type("Spare 2");
   copy.Item(IDC_LOG_DEVICE_DESC).Type("The second spare");
   copy.Click(IDOK);
-  EXPECT_THAT(sheet.Item(IDC_LOG_DEVICES).Rows(), Contains("Spare 2"));
+  // The page lists the copy once the dialog has gone.
+  EXPECT_TRUE(WaitUntil([&] { return Contains(sheet.Item(IDC_LOG_DEVICES).Rows(), "Spare 2"); }));
 
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
   sheet.Click(IDC_DELETE_LOG_DEVICE);
   EXPECT_THAT(ui::Answer(IDYES).c_str(), HasSubstr("'Spare'"));
-  EXPECT_THAT(sheet.Item(IDC_LOG_DEVICES).Rows(), Not(Contains("Spare")));
+  EXPECT_THAT(sheet.Item(IDC_LOG_DEVICES).Rows(), Not(testing::Contains("Spare")));
   // The set was assigned by the click that chose it, and went with it.
   sheet.Click(IDOK);
   EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => <None>"));
@@ -103,7 +107,7 @@ TEST_F(Page, AccessPointsAreAddedAndDeletedInTheirDialog) {
   dialog.Item(IDC_LOG_NAME_LIST).ClickRow("MONITOR");
   dialog.Click(IDC_DELETE_LOG_NAME);
   EXPECT_THAT(ui::Answer(IDYES).c_str(), HasSubstr("'MONITOR'"));
-  EXPECT_THAT(dialog.Item(IDC_LOG_NAME_LIST).Rows(), Not(Contains("MONITOR")));
+  EXPECT_THAT(dialog.Item(IDC_LOG_NAME_LIST).Rows(), Not(testing::Contains("MONITOR")));
   dialog.Click(IDOK);
 
   // "<Add / Delete>" is never taken for an access point.
