@@ -79,8 +79,15 @@ TEST(Endurance, TheMeasureSeesWhatAProcessTakes) {
   for (int i = 0; i < kHandles; ++i)
     events.emplace_back(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   std::vector<char> block(kBytes, 'x');
+  const UniqueHandle thread(CreateThread(
+      nullptr, 0, [](void* event) WINAPI { return WaitForSingleObject(event, INFINITE); },
+      events.front().Get(), 0, nullptr));
   const Footprint after = FootprintOf(GetCurrentProcessId());
-  EXPECT_EQ(after.handles - before.handles, DWORD{kHandles});
+  SetEvent(events.front().Get());
+  WaitForSingleObject(thread.Get(), INFINITE);
+
+  EXPECT_EQ(after.handles - before.handles, DWORD{kHandles + 1});
+  EXPECT_EQ(after.threads - before.threads, 1u);
   EXPECT_GE(after.privateBytes - before.privateBytes, kBytes);
   EXPECT_LT(after.privateBytes - before.privateBytes, 2 * kBytes);
 }

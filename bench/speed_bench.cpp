@@ -59,7 +59,7 @@ TEST_F(Speed, ASingleReadAgainstABareClient) {
   DWORD size = sizeof value;
   ASSERT_EQ(LogDeviceGetValue(kReadSet, kReadParameter, value, &size), 0);
   ASSERT_STREQ(value, kReadValue);
-  ASSERT_EQ(reg::Exists(kKeyTraceParams), false);
+  ASSERT_FALSE(reg::Exists(kKeyTraceParams)) << "the trace would be on";
 
   BareClient bare;
   const Bytes request = Request(0x21, {kReadSet, kReadParameter, kSize});
