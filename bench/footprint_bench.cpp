@@ -61,13 +61,15 @@ struct Footprints {
 
 double Ratio(double later, double first) { return first > 0 ? later / first : 0; }
 
-CString Describe(const char* name, const Footprint& later, const Footprint& first) {
-  return Format(
-      "%s: private %s against %s, working set %s against %s, %lu handles against %lu, "
-      "%lu threads against %lu",
-      name, Megabytes(later.privateBytes).c_str(), Megabytes(first.privateBytes).c_str(),
-      Megabytes(later.residentBytes).c_str(), Megabytes(first.residentBytes).c_str(), later.handles,
-      first.handles, later.threads, first.threads);
+CString DescribeMemory(const char* name, const Footprint& later, const Footprint& first) {
+  return Format("%s: private %s against %s, working set %s against %s", name,
+                Megabytes(later.privateBytes).c_str(), Megabytes(first.privateBytes).c_str(),
+                Megabytes(later.residentBytes).c_str(), Megabytes(first.residentBytes).c_str());
+}
+
+CString DescribeHandles(const char* name, const Footprint& later, const Footprint& first) {
+  return Format("%s: handles %lu against %lu, threads %lu against %lu", name, later.handles,
+                first.handles, later.threads, first.threads);
 }
 
 // A measure that stayed the same whatever the process took would pass every bound.
@@ -95,6 +97,7 @@ TEST(Endurance, TheMeasureSeesWhatAProcessTakes) {
 TEST(Endurance, TheFootprintsAfterManyRequestsAndPanelRuns) {
   plant::Build(100);
   plant::PutBigSet();
+  ASSERT_EQ(WQSP_StartServer(), 0);
   BareClient bare;  // only to learn which process serves the pipe
   const DWORD server = bare.ServerProcessId();
   ASSERT_NE(server, 0u);
@@ -119,12 +122,14 @@ TEST(Endurance, TheFootprintsAfterManyRequestsAndPanelRuns) {
                                  Ratio(later.server.privateBytes, first.server.privateBytes));
   const double handles = std::max(Ratio(later.client.handles, first.client.handles),
                                   Ratio(later.server.handles, first.server.handles));
-  const CString figures = Describe("client", later.client, first.client) + "; " +
-                          Describe("server", later.server, first.server);
   const CString work = Format("%d requests and %d panel runs", runs * requestsPerRun, runs);
   const CString against = Format("after the first %d and the first run", requestsPerRun);
-  Report({"private memory of client and server after " + work, against, 1.05, memory, figures});
-  Report({"open handles of client and server after " + work, against, 1.05, handles, ""});
+  Report({"private memory of client and server after " + work, against, 1.05, memory,
+          DescribeMemory("client", later.client, first.client) + "; " +
+              DescribeMemory("server", later.server, first.server)});
+  Report({"open handles of client and server after " + work, against, 1.05, handles,
+          DescribeHandles("client", later.client, first.client) + "; " +
+              DescribeHandles("server", later.server, first.server)});
 }
 
 }  // namespace

@@ -32,4 +32,4 @@ CString Duration(double seconds) {
   return Format("%.2f s", seconds);
 }
 
-CString Megabytes(double bytes) { return Format("%.1f MB", bytes / 1e6); }
+CString Megabytes(double bytes) { return Format("%.2f MB", bytes / 1e6); }

@@ -65,9 +65,9 @@ TEST_F(Speed, ASingleReadAgainstABareClient) {
   const Bytes request = Request(0x21, {kReadSet, kReadParameter, kSize});
   ASSERT_EQ(bare.Ask(request), 0);
 
-  const int calls = Scaled(400, 20);
+  const int calls = 10;
   const Comparison times = CompareInRounds(
-      Scaled(15, 3),
+      Scaled(301, 3),
       [&] { return TimeCalls(calls, [] { return ReadValue(kReadSet, kReadParameter); }); },
       [&] { return TimeCalls(calls, [&] { return bare.Ask(request); }); });
   Report({"`LogDeviceGetValue`, trace off",
@@ -83,9 +83,9 @@ TEST_F(Speed, AWalkOfThirtyValuesAgainstThirtySingleReads) {
   ASSERT_EQ(count, 30);
   ASSERT_EQ(parameters.size(), 30u);
 
-  const int walks = Scaled(20, 2);
+  const int walks = Scaled(3, 2);
   const Comparison times = CompareInRounds(
-      Scaled(15, 3),
+      Scaled(61, 3),
       [&] { return TimeCalls(walks, [&] { return WalkValues(plant::kBigSet, &count); }); },
       [&] {
         return TimeCalls(walks, [&] {
@@ -107,7 +107,7 @@ TEST_F(Speed, ThePanelWithTenTimesTheSets) {
   const CString chosen = plant::Station(5);
   std::vector<PanelRun> fewRuns, manyRuns;
   const Comparison times = CompareInRounds(
-      Scaled(5, 1),
+      Scaled(7, 1),
       [&] {
         plant::Build(many);
         manyRuns.push_back(RunPanel(chosen));
