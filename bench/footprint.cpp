@@ -70,8 +70,7 @@ Footprint FootprintOf(DWORD processId) {
   if (process &&
       GetProcessMemoryInfo(process.Get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
                            sizeof memory)) {
-    // Wine leaves PrivateUsage at 0; PagefileUsage is the same charge, which it takes from the
-    // kernel's count of the process's resident anonymous memory and swap.
+    // Wine leaves PrivateUsage at 0; PagefileUsage is the same charge.
     footprint.privateBytes = memory.PagefileUsage;
     footprint.residentBytes = memory.WorkingSetSize;
   }
