@@ -38,9 +38,16 @@ LONG ReadValues(decltype(&ListLogDeviceValues) list, decltype(&LogDeviceGetEnumV
   return ReadOneByOne(enumerate, object, values);
 }
 
+// The NDI values are a dozen a set, so one request for all of them makes the load several times
+// faster. The single requests remain for a list that is refused or empty.
 LONG ReadLogDevice(const char* logDevice, CStringList& values, CStringList& ndiValues) {
   const LONG result = ReadValues(ListLogDeviceValues, LogDeviceGetEnumValue, logDevice, values);
-  return result ? result : ReadOneByOne(LogDeviceGetEnumNdiValue, logDevice, ndiValues);
+  if (result) return result;
+  if (ListLogDeviceValues(logDevice, kSubKeyNdi, ndiValues) == ERROR_SUCCESS &&
+      !ndiValues.empty()) {
+    return ERROR_SUCCESS;
+  }
+  return ReadOneByOne(LogDeviceGetEnumNdiValue, logDevice, ndiValues);
 }
 
 }  // namespace

@@ -17,11 +17,13 @@ CString NdiText(const char* logDevice, const char* name) {
   return text;
 }
 
-// A set that takes part at all has its hook on exactly while it is visible.
+// A set that takes part at all has its hook on exactly while it is visible. Most already have the
+// right word, and rewriting it would cost a write, and a change notice to every watcher, per set.
 void SwitchHook(const char* logDevice) {
-  if (CString on; WQSP_LogDeviceGetNdi(logDevice, kValueWriteParams, &on) != ERROR_SUCCESS) return;
-  const bool isHidden = IsTrue(NdiText(logDevice, kValueHidden));
-  WQSP_LogDeviceSetNdi(logDevice, kValueWriteParams, isHidden ? kFalse : kTrue);
+  CString on;
+  if (WQSP_LogDeviceGetNdi(logDevice, kValueWriteParams, &on) != ERROR_SUCCESS) return;
+  const char* wanted = IsTrue(NdiText(logDevice, kValueHidden)) ? kFalse : kTrue;
+  if (on != wanted) WQSP_LogDeviceSetNdi(logDevice, kValueWriteParams, wanted);
 }
 
 // False when the set has no hook that can be called.
