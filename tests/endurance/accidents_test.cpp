@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "panel/plant.h"
 #include "pipe/requests.h"
 #include "q9ixatdx/panel.hpp"
 #include "q9ixatdx/q9ixatdx.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+using plant::Assignment;
+using plant::Stored;
 using testing::HasSubstr;
 
 constexpr char kSaveFailed[] = "could not be changed";
@@ -31,17 +34,6 @@ void KillServer() {
   const UniqueHandle server(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
   ASSERT_TRUE(server && TerminateProcess(server.Get(), EXIT_FAILURE));
   WaitForSingleObject(server.Get(), INFINITE);
-}
-
-// Everything that a user has stored.
-CStringList Stored() {
-  CStringList lines = reg::Dump(kKeyLogNames);
-  for (const CString& line : reg::Dump(kKeyLogDevices)) lines.push_back(line);
-  return lines;
-}
-
-CString AssignmentOf(const char* logName) {
-  return reg::Get(reg::Path(kKeyLogNames, logName), kValueLogDevice).value_or("(none)");
 }
 
 // The rows of the access points show their sets too.
@@ -67,8 +59,8 @@ CHILD_TEST(StartsThePanelAgain) {
   ui::Run run([] { return RunWQPCPanal(); });
   AssignTheUsersSet(ui::WaitFor(ui::kPanelTitle));
   EXPECT_EQ(run.Result(), 0);
-  EXPECT_EQ(AssignmentOf(kDefaultLogName), sample::kUserSet);
-  EXPECT_EQ(AssignmentOf(sample::kSecondLogName), sample::kUserSet);
+  EXPECT_EQ(Assignment(kDefaultLogName), sample::kUserSet);
+  EXPECT_EQ(Assignment(sample::kSecondLogName), sample::kUserSet);
 }
 
 // The process keeps its connection after the server has gone, so each panel runs in a child.
@@ -126,7 +118,7 @@ CHILD_TEST(LosesTheServerInMidSave) {
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
   const CStringList before = Stored();
   std::map<const char*, CString> assigned;
-  for (const char* logName : kAccessPoints) assigned[logName] = AssignmentOf(logName);
+  for (const char* logName : kAccessPoints) assigned[logName] = Assignment(logName);
   {
     const ImportHook dies("WriteFile", KillServerBeforeSecondAccessPoint,
                           GetModuleHandleA("q9ixatdx.cpl"));
@@ -140,8 +132,8 @@ CHILD_TEST(LosesTheServerInMidSave) {
   EXPECT_EQ(run.Result(), 0);
 
   const char* savedLast = OtherAccessPoint(g_savedFirst);
-  EXPECT_EQ(AssignmentOf(g_savedFirst), sample::kUserSet);
-  EXPECT_EQ(AssignmentOf(savedLast), assigned[savedLast]);
+  EXPECT_EQ(Assignment(g_savedFirst), sample::kUserSet);
+  EXPECT_EQ(Assignment(savedLast), assigned[savedLast]);
   const CStringList after = Stored();
   for (const CString& line : before) {
     if (line.Find(g_savedFirst) != 0) {

@@ -13,9 +13,9 @@ constexpr int kThreads = 4;
 constexpr int kRounds = 6;
 constexpr DWORD kPatience = 120'000;
 
-// Every thread copies its sets from this one, and all of them take turns to lock it.
-constexpr char kSource[] = "Source";
-constexpr char kShared[] = "Shared";
+constexpr char kSource[] = "Source";  // every thread copies its sets from it
+constexpr char kShared[] =
+    "Shared";  // every thread tries to lock it, and writes kHolder while it may
 constexpr char kOwner[] = "owner";
 constexpr char kHolder[] = "holder";
 
