@@ -15,13 +15,14 @@ target_include_directories(googletest
   SYSTEM PUBLIC ${GOOGLETEST_DIR}/googletest/include ${GOOGLETEST_DIR}/googlemock/include
   PRIVATE ${GOOGLETEST_DIR}/googletest ${GOOGLETEST_DIR}/googlemock)
 
-# q9_suite(<name> [SHIPPED] [TIMEOUT <seconds>] [SOURCES <file>...])
+# q9_suite(<name> [SHIPPED | LOADING] [TIMEOUT <seconds>] [SOURCES <file>...])
 #
 # Builds <name>_test.cpp as the target <folder>_<name> and registers it as <folder>.<name>.
-# A SHIPPED suite calls build/dist/q9ixatdx.cpl through its exports, as any program would. Any other
-# has the library's objects linked in and reaches its internals.
+# A SHIPPED suite calls build/dist/q9ixatdx.cpl through its exports, as any program would. A
+# LOADING suite links neither, and loads and unloads that file itself. Any other has the library's
+# objects linked in and reaches its internals.
 function(q9_suite name)
-  cmake_parse_arguments(PARSE_ARGV 1 suite SHIPPED TIMEOUT SOURCES)
+  cmake_parse_arguments(PARSE_ARGV 1 suite "SHIPPED;LOADING" TIMEOUT SOURCES)
   cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
   set(target ${folder}_${name})
 
@@ -29,6 +30,8 @@ function(q9_suite name)
   target_link_libraries(${target} PRIVATE test_support)
   if(suite_SHIPPED)
     target_link_libraries(${target} PRIVATE q9ixatdx)
+  elseif(suite_LOADING)
+    add_dependencies(${target} q9ixatdx)
   else()
     target_link_libraries(${target} PRIVATE q9_objects test_start_library)
   endif()

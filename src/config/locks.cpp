@@ -7,6 +7,7 @@
 #include "config/queries.h"
 #include "config/values.h"
 #include "framework/module.h"
+#include "pipe/connection.h"
 
 namespace {
 
@@ -63,6 +64,13 @@ LONG Release(const Lockable& kind, const char* object, LONG state, int nIgnore) 
   return state == kind.lockedByCaller || overrides ? ClearMarks(kind, object) : state;
 }
 
+// The test of the marks and the writes that follow it are separate requests. They go under the pipe
+// mutex, so that two threads never both find an object unlocked and both lock it.
+template <class Change>
+LONG Atomically(Change change) {
+  return WithPipeLock([&](CQ9IxaMailSlot&) { return change(); });
+}
+
 LONG ReadAssignment(const char* logName, CString& logDevice) {
   return ReadText(logDevice, std::bind_front(LogNameGetLogDevice, logName));
 }
@@ -87,39 +95,47 @@ LONG CheckLogNameLock(const char* logName) { return CheckLock(kLogName, logName)
 
 LONG LogDeviceLock(const char* logDevice) {
   TraceCall trace("logDevice=%s", logDevice);
-  if (const LONG state = WQSP_LogDevice_bIsLocked(logDevice)) return trace.Result(state);
-  const LONG result = SetMarks(kLogDevice, logDevice);
-  if (result != ERROR_SUCCESS) ClearMarks(kLogDevice, logDevice);
-  return trace.Result(result);
+  return trace.Result(Atomically([&] {
+    if (const LONG state = WQSP_LogDevice_bIsLocked(logDevice)) return state;
+    const LONG result = SetMarks(kLogDevice, logDevice);
+    if (result != ERROR_SUCCESS) ClearMarks(kLogDevice, logDevice);
+    return result;
+  }));
 }
 
 LONG LogDeviceUnlock(const char* logDevice, int nIgnore) {
   TraceCall trace("logDevice=%s nIgnore=%d", logDevice, nIgnore);
-  return trace.Result(Release(kLogDevice, logDevice, WQSP_LogDevice_bIsLocked(logDevice), nIgnore));
+  return trace.Result(Atomically([&] {
+    return Release(kLogDevice, logDevice, WQSP_LogDevice_bIsLocked(logDevice), nIgnore);
+  }));
 }
 
 LONG LogNameLock(const char* logName) {
   TraceCall trace("logName=%s", logName);
-  CString logDevice;
-  if (ReadAssignment(logName, logDevice)) return trace.Result(WQSP_ERR_NO_LOG_DEVICE_ASSIGNED);
-  if (const LONG state = WQSP_LogNameLockState(logName)) return trace.Result(state);
-  if (const LONG error = SetMarks(kLogName, logName)) return trace.Result(error);
+  return trace.Result(Atomically([&] {
+    CString logDevice;
+    if (ReadAssignment(logName, logDevice)) return WQSP_ERR_NO_LOG_DEVICE_ASSIGNED;
+    if (const LONG state = WQSP_LogNameLockState(logName)) return state;
+    if (const LONG error = SetMarks(kLogName, logName)) return error;
 
-  const LONG result = LogDeviceLock(logDevice);
-  if (result != ERROR_SUCCESS) ClearMarks(kLogName, logName);
-  return trace.Result(result);
+    const LONG result = LogDeviceLock(logDevice);
+    if (result != ERROR_SUCCESS) ClearMarks(kLogName, logName);
+    return result;
+  }));
 }
 
 LONG LogNameUnlock(const char* logName, int nIgnore) {
   TraceCall trace("logName=%s nIgnore=%d", logName, nIgnore);
-  CString logDevice;
-  if (const LONG error = ReadAssignment(logName, logDevice)) return trace.Result(error);
+  return trace.Result(Atomically([&] {
+    CString logDevice;
+    if (const LONG error = ReadAssignment(logName, logDevice)) return error;
 
-  // Without a lock on the access point, a lock on its set has another reason and stays.
-  const LONG state = WQSP_LogNameLockState(logName);
-  if (state == WQSP_NOT_LOCKED) return trace.Result(ERROR_SUCCESS);
-  if (const LONG error = Release(kLogName, logName, state, nIgnore)) return trace.Result(error);
-  return trace.Result(LogDeviceUnlock(logDevice, 0));
+    // Without a lock on the access point, a lock on its set has another reason and stays.
+    const LONG state = WQSP_LogNameLockState(logName);
+    if (state == WQSP_NOT_LOCKED) return LONG{ERROR_SUCCESS};
+    if (const LONG error = Release(kLogName, logName, state, nIgnore)) return error;
+    return LogDeviceUnlock(logDevice, 0);
+  }));
 }
 
 BOOL WQSP_LogDevice_bAnyLocks() {

@@ -3,6 +3,7 @@
 #include "base/safe_search.h"
 #include "base/trace.h"
 #include "framework/module.h"
+#include "framework/once.h"
 
 namespace {
 
@@ -13,11 +14,14 @@ using CheckDevOpen = int(const char* name, int selector);
 constexpr int kSelectLogDevice = 0;
 constexpr int kSelectLogName = 2;
 
+// Not imported: Windows would not look in our folder for it, and we would fail to load at all.
+Once<UniqueLibrary> g_onlineLibrary;
+
 int OpenConnections(const char* name, int selector) {
   TraceCall trace("name=%s selector=%d", name, selector);
-  // Not imported: Windows would not look in our folder for it, and we would fail to load at all.
-  static const UniqueLibrary library = LoadLibrarySafely(kOnlineLibrary);
-  auto* check = library ? FindEntry<CheckDevOpen>(library.Get(), kCheckEntry) : nullptr;
+  const HMODULE library =
+      g_onlineLibrary.Get([] { return LoadLibrarySafely(kOnlineLibrary); }).Get();
+  auto* check = library ? FindEntry<CheckDevOpen>(library, kCheckEntry) : nullptr;
   return trace.Result(check ? std::max(check(name, selector), 0) : 0);
 }
 

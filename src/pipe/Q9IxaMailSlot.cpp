@@ -3,6 +3,7 @@
 #include "base/names.h"
 #include "base/q9reg.h"
 #include "base/safe_search.h"
+#include "framework/once.h"
 #include "pipe/endpoints.h"
 
 namespace {
@@ -18,9 +19,10 @@ constexpr char kProductSubFolder[] = R"(\Automation\Keldaro BVX)";
 constexpr char kProgramsSubFolder[] = R"(\bin)";
 constexpr DWORD kMaxVariableSize = 32767;
 
+Once<PipeMutex> g_creationMutex;
+
 PipeMutex& CreationMutex() {
-  static PipeMutex mutex = PipeMutex::OfProcess(kCreationMutexPrefix);
-  return mutex;
+  return g_creationMutex.Get([] { return PipeMutex::OfProcess(kCreationMutexPrefix); });
 }
 
 LONG GetProductFolder(CString& folder) {

@@ -1,6 +1,7 @@
 #include "pipe/Q9ixaAdmMailSlot.h"
 
 #include "base/safe_search.h"
+#include "framework/once.h"
 #include "pipe/Q9IxaMailSlot.h"
 #include "pipe/endpoints.h"
 
@@ -12,9 +13,10 @@ constexpr char kPipeMutexPrefix[] = "Q9IXAADMPIPE_MTX_";
 constexpr char kListMutexPrefix[] = "Q9IXAADMPIPE_MTX__LIST_";
 constexpr char kCreationMutexPrefix[] = "Q9IXAADMPIPE_MTX__INI_";
 
+Once<PipeMutex> g_creationMutex;
+
 PipeMutex& CreationMutex() {
-  static PipeMutex mutex = PipeMutex::OfProcess(kCreationMutexPrefix);
-  return mutex;
+  return g_creationMutex.Get([] { return PipeMutex::OfProcess(kCreationMutexPrefix); });
 }
 
 }  // namespace

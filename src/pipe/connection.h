@@ -44,12 +44,25 @@ LONG WithMailSlot(Use use) {
   return failure ? failure : use(*g_pMailSlot);
 }
 
-// The same under the mutex of the cached lists, or the failure of LockList.
-template <class Use>
-LONG WithListLock(Use use) {
+// The same under one of the connection's mutexes, or the failure of its Lock.
+template <LONG (CQ9IxaMailSlot::*Lock)(), LONG (CQ9IxaMailSlot::*Unlock)(), class Use>
+LONG WithMutexOf(Use use) {
   return WithMailSlot([&](CQ9IxaMailSlot& slot) -> LONG {
-    const LONG failure = slot.LockList();
-    const ScopeExit unlock([&] { slot.UnlockList(); });
+    const LONG failure = (slot.*Lock)();
+    const ScopeExit unlock([&] { (slot.*Unlock)(); });
     return failure ? failure : use(slot);
   });
+}
+
+// Under the mutex of the cached lists
+template <class Use>
+LONG WithListLock(Use use) {
+  return WithMutexOf<&CQ9IxaMailSlot::LockList, &CQ9IxaMailSlot::UnlockList>(use);
+}
+
+// Under the pipe mutex, which every client of the machine takes for each request, so that several
+// requests are answered with no other client's in between. Those of the calling thread may go on.
+template <class Use>
+LONG WithPipeLock(Use use) {
+  return WithMutexOf<&CQ9IxaMailSlot::Lock, &CQ9IxaMailSlot::Unlock>(use);
 }

@@ -10,6 +10,7 @@ class PipeMutex {
   // One for this process, named `prefix` and the process's id.
   static PipeMutex OfProcess(const char* prefix);
 
+  PipeMutex(PipeMutex&&) = default;
   PipeMutex(const PipeMutex&) = delete;
   PipeMutex& operator=(const PipeMutex&) = delete;
   ~PipeMutex() { Unlock(); }
