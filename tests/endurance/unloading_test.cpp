@@ -194,7 +194,7 @@ class Unloading : public ConfigurationTest {
 
 TEST_F(Unloading, AgainAndAgainLeavesNoThreadNamedObjectOrHandle) {
   std::optional<std::multiset<CString>>
-      handles;  // of the first round, which also opens what Wine keeps for good
+      handles;  // of the first round of each kind, which also opens what Wine keeps for good
   // Not with SCOPED_TRACE, which starts a thread of its own.
   const auto expectNothingLeft = [&](int round) {
     EXPECT_EQ(NamedObjects(), m_objects) << "round " << round;
@@ -214,6 +214,9 @@ TEST_F(Unloading, AgainAndAgainLeavesNoThreadNamedObjectOrHandle) {
     expectNothingLeft(round);
   }
 
+  // The first sheet makes Wine open what its windows keep for good, such as the keys of the mouse's
+  // settings that a tip asks for, so the handles of the panel's rounds are held against its own.
+  handles.reset();
   for (int round = 4; round < 7; ++round) {
     {
       const Library library;
