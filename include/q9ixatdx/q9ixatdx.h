@@ -46,7 +46,8 @@ Q9_API LONG LogNameExists(const char* logName);
 /* Creates an access point that may be deleted again. An existing one is refused and unchanged. */
 Q9_API LONG LogNameCreate(const char* logName);
 /* Deletes an access point. WQSP_ERR_LOG_NAME_LOCKED when another thread has locked it, and
- * WQSP_ERR_LOG_NAME_NOT_DELETABLE when it is in use or its "enable_delete" is not "true". */
+ * WQSP_ERR_LOG_NAME_NOT_DELETABLE when it is in use or its "enable_delete" is not "true"; a refusal
+ * deletes nothing. */
 Q9_API LONG LogNameDel(const char* logName);
 
 /* The name of the assigned parameter set, which is empty when the assignment was cleared. */
@@ -55,7 +56,8 @@ Q9_API LONG LogNameGetLogDevice(const char* logName, char* buffer, DWORD* size);
  * (WQSP_ERR_KEY_NOT_FOUND), another thread's lock or a refused write changes nothing. */
 Q9_API LONG LogNameSetLogDevice(const char* logName, const char* logDevice);
 
-/* Read, write and delete one value of an access point, whether or not it is locked. */
+/* Read, write and delete one value of an access point, whether or not it is locked. A write never
+ * creates the access point: a missing one gives WQSP_ERR_KEY_NOT_FOUND. */
 Q9_API LONG LogNameGetValue(const char* logName, const char* parameter, char* buffer, DWORD* size);
 Q9_API LONG LogNameSetValue(const char* logName, const char* parameter, const char* value);
 Q9_API LONG LogNameDelValue(const char* logName, const char* parameter);
@@ -67,25 +69,30 @@ Q9_API LONG LogNameGetEnumValue(const char* logName, DWORD index, char* name, DW
 
 /* Parameter sets */
 
-/* 0 when the set exists. Pass 0 as `flag`, which only the server interprets. */
+/* 0 when the set exists, or with a sub-path after its name ("Card\\Ndi") that subkey of it. Pass 0
+ * as `flag`, which only the server interprets. */
 Q9_API LONG LogDeviceExists(const char* logDevice, DWORD flag);
-/* Creates a set from the default definition of that name. */
+/* Creates a set from the default definition of that name. An existing set is refused
+ * (WQSP_ERR_KEY_EXISTS) and unchanged, and a failure makes no set. */
 Q9_API LONG LogDeviceCreateFromDef(const char* logDevice, const char* definition);
 /* Copies a set to a new name and marks the copy as visible and deletable. An existing target is
- * refused and unchanged. */
+ * refused and unchanged. If the marks cannot be written, the copy stays and the error is returned.
+ */
 Q9_API LONG LogDeviceCopy(const char* from, const char* to);
 /* Deletes a set, whatever its "enable_delete" says, unless another thread has locked it
  * (WQSP_ERR_LOG_DEVICE_LOCKED). */
 Q9_API LONG LogDeviceDel(const char* logDevice);
 
 /* Read and write one value, whether or not the set is locked. The values of "soft_entry",
- * "DP_MODE", "busparam" and "subnet_typ" are words here and short codes in the store. */
+ * "DP_MODE", "busparam" and "subnet_typ" are words here and short codes in the store. A write never
+ * creates the set. */
 Q9_API LONG LogDeviceGetValue(const char* logDevice, const char* parameter, char* buffer,
                               DWORD* size);
 Q9_API LONG LogDeviceSetValue(const char* logDevice, const char* parameter, const char* value);
 /* Deletes one value, unless another thread has locked the set (WQSP_ERR_LOG_DEVICE_LOCKED). */
 Q9_API LONG LogDeviceDelValue(const char* logDevice, const char* parameter);
-/* Has the server apply the bus profile `value` to the set. */
+/* Has the server store the bus profile `value` in the set and apply it; a failure leaves the set as
+ * it was. */
 Q9_API LONG LogDeviceSetBusparams(const char* logDevice, const char* value);
 
 /* Read, write and delete an NDI value: one that describes the set rather than the interface. The
@@ -110,13 +117,16 @@ Q9_API LONG LogDeviceGetEnumNdiValue(const char* logDevice, DWORD index, char* n
 Q9_API LONG LogDeviceFromDeviceIDEnum(const char* deviceId, DWORD index, char* logDevice,
                                       DWORD* logDeviceSize, char* unit, DWORD* unitSize);
 
-/* Cached enumerations: index 0 fetches the whole list, and later indexes are answered from that
- * snapshot, of which the process has one for each function. */
+/* Cached enumerations: index 0 fetches the whole list, in one request if it fits, and later indexes
+ * are answered from that snapshot, of which the process has one for each function. An object that
+ * is made during a walk appears in the next one. A fetch that fails keeps no snapshot. */
 
 /* All access points, or all sets. `size` changes only when the name does not fit. */
 Q9_API LONG WQSP_LogNameGetEnum(DWORD index, char* buffer, DWORD* size);
 Q9_API LONG WQSP_LogDeviceGetEnum(DWORD index, char* buffer, DWORD* size);
-/* The stored values of an object, or of its subkey `subPath` if that is neither null nor empty. */
+/* The stored values of an object, or of its subkey `subPath` if that is neither null nor empty. A
+ * value too long for MAX_PATH characters is left out. A subkey's values come in one request only,
+ * and more than it holds give WQSP_ERR_BUFFER_TOO_SHORT. */
 Q9_API LONG WQSP_LogNameGetEnumValue(const char* logName, const char* subPath, DWORD index,
                                      char* name, DWORD* nameSize, char* value, DWORD* valueSize);
 Q9_API LONG WQSP_LogDeviceGetEnumValue(const char* logDevice, const char* subPath, DWORD index,
@@ -135,12 +145,14 @@ Q9_API LONG LogDeviceUnlock(const char* logDevice, int nIgnore);
  * assignment cannot be read. */
 Q9_API LONG LogNameLock(const char* logName);
 /* Unlocks an access point and then its set. An `nIgnore` of 1 overrides another thread's lock on
- * the access point, but never on the set. */
+ * the access point, but never on the set. If the set cannot be unlocked, the access point is
+ * unlocked all the same and the set's error is returned. */
 Q9_API LONG LogNameUnlock(const char* logName, int nIgnore);
 
 /* Temporary sets: edit a copy, then commit or delete it. */
 
-/* Copies a set under an unused name, which comes back in `buffer`. */
+/* Copies a set under an unused name, which comes back in `buffer`. A name that would not fit gives
+ * WQSP_ERR_BUFFER_TOO_SHORT with its length in `size`, and no copy. */
 Q9_API LONG LogDeviceCreateTemp(const char* logDevice, char* buffer, DWORD* size);
 /* Writes a temporary set over `logDevice`, which is created if it is missing, and ends the
  * temporary set. A failure leaves `logDevice` as it was. */

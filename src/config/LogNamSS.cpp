@@ -1,4 +1,6 @@
 // Access points: creating and deleting them, their values, and the assignment of a parameter set.
+#include <cstring>
+
 #include "base/change_date.h"
 #include "base/names.h"
 #include "base/trace.h"
@@ -19,6 +21,11 @@ LONG CheckDeletable(const char* logName) {
     return error;
   }
   return IsTrue(enableDelete) ? ERROR_SUCCESS : WQSP_ERR_LOG_NAME_NOT_DELETABLE;
+}
+
+// The server resolves a name with a backslash to a subkey of a set, which no access point may use.
+bool IsLogDevice(const char* logDevice) {
+  return !std::strchr(logDevice, '\\') && LogDeviceExists(logDevice, 0) == ERROR_SUCCESS;
 }
 
 void CopyNetType(const char* logDevice, const char* logName) {
@@ -61,7 +68,7 @@ LONG LogNameSetLogDevice(const char* logName, const char* logDevice) {
   if (const LONG refusal = CheckLogNameLock(logName)) return trace.Result(refusal);
 
   const bool assigns = !IsEmpty(logDevice);
-  if (assigns && LogDeviceExists(logDevice, 0)) return trace.Result(WQSP_ERR_KEY_NOT_FOUND);
+  if (assigns && !IsLogDevice(logDevice)) return trace.Result(WQSP_ERR_KEY_NOT_FOUND);
   if (const LONG error = LogNameSetValue(logName, kValueLogDevice, logDevice)) {
     return trace.Result(error);
   }

@@ -8,6 +8,9 @@ namespace {
 
 using Clients = SmallConfiguration;
 
+// The function of that name in `library`.
+#define ENTRY(name) FindEntry<decltype(name)>(library.Get(), #name)
+
 // Runs first, while no server is there.
 TEST_F(Clients, TheLibraryAndTheServerSufficeInAnyFolder) {
   const CString folder = R"(C:\Some other folder\)";
@@ -19,10 +22,22 @@ TEST_F(Clients, TheLibraryAndTheServerSufficeInAnyFolder) {
   const UniqueLibrary library(LoadLibraryA(folder + "q9ixatdx.cpl"));
   ASSERT_TRUE(library);
 
+  EXPECT_EQ(ENTRY(LogNameCreate)("New"), 0);
+  EXPECT_EQ(ENTRY(LogDeviceCopy)("Card", "Mine"), 0);
+  EXPECT_EQ(ENTRY(LogNameSetLogDevice)("New", "Mine"), 0);
+  EXPECT_EQ(ENTRY(LogNameLock)("New"), 0);
+  EXPECT_THAT(Walk([&](DWORD i) { return Read(ENTRY(WQSP_LogNameGetEnum), i); }),
+              testing::ElementsAre("Line", "New"));
+  EXPECT_EQ(Read(ENTRY(LogNameGetValue), "New", "CP_TYPE"), "CellBus");
+  EXPECT_EQ(ENTRY(LogNameUnlock)("New", 0), 0);
+  EXPECT_EQ(ENTRY(LogNameDel)("New"), 0);
+  EXPECT_EQ(ENTRY(LogDeviceDel)("Mine"), 0);
+
   // Only the online access library, which is not there, would see this.
   SetOpenConnections(Through::kLogName, "Line", 1);
-  EXPECT_EQ(FindEntry<decltype(LogNameDel)>(library.Get(), "LogNameDel")("Line"), 0);
-  EXPECT_FALSE(reg::Exists(PointKey("Line")));
+  EXPECT_EQ(ENTRY(LogNameDel)("Line"), 0);
+  EXPECT_THAT(reg::SubKeysOf(kKeyLogNames), testing::IsEmpty());
+  EXPECT_THAT(reg::SubKeysOf(kKeyLogDevices), testing::ElementsAre("Card", "Spare"));
 }
 
 // What the sample prints, followed by its exit code.

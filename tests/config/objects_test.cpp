@@ -156,6 +156,8 @@ TEST_F(AccessPoints, AreDeletedOnlyWhenMarkedDeletableAndNotInUse) {
 TEST_F(AccessPoints, AnAssignmentBringsTheNetworkTypeAndIsStamped) {
   const CStringList before = reg::Dump(kKeyRoot);
   EXPECT_EQ(LogNameSetLogDevice("Line", "Unknown"), WQSP_ERR_KEY_NOT_FOUND);
+  // The server finds a subkey by the path, but that is no set.
+  EXPECT_EQ(LogNameSetLogDevice("Line", R"(Card\Ndi)"), WQSP_ERR_KEY_NOT_FOUND);
   EXPECT_EQ(LogNameSetLogDevice("Unknown", "Card"), WQSP_ERR_KEY_NOT_FOUND);
   EXPECT_EQ(reg::Dump(kKeyRoot), before);
 

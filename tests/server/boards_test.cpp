@@ -111,6 +111,8 @@ TEST_F(Boards, WhatTheServerCannotDoItDoesNotClaim) {
       {Request(0x05, {"*DEMO9", "B"}), kNoObject},
       {Request(0x0E, {"Line", nullptr, 0, ""}), notSupported},
       {Request(0x11), notSupported},
+      {Request(0x09), notSupported},
+      {Request(0x0A), notSupported},
   });
   EXPECT_THAT(Sets(), IsEmpty());
 }
