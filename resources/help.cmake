@@ -2,7 +2,8 @@
 find_program(CHMCMD NAMES chmcmd-3.2.2 chmcmd REQUIRED)
 add_custom_target(q9_help)
 
-# In the order of the table of contents. src/panel/help.cpp asks for them by these names.
+# In the order of the table of contents. src/panel/help.cpp asks for them by these names. A topic
+# sets in bold only the labels that the dialogs and messages show, in its language's words.
 set(HELP_TOPICS
   IDH_CONTENTS.htm
   HIDD_DEVICE_PAGE.htm

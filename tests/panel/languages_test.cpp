@@ -5,13 +5,16 @@
 #include <wrl/client.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <set>
 
+#include "base/resource_ids.h"
 #include "framework/app.h"
 #include "framework/handle.h"
 #include "framework/module.h"
+#include "framework/visual_styles.h"
 #include "panel/help.h"
 #include "panel/languages.h"
 #include "support/fixture.h"
@@ -44,20 +47,33 @@ std::string ReadHelpPage(char letter, const std::string& name) {
   return page;
 }
 
-// The format arguments of each text, such as "sd" for "'%s' (error %d)".
-std::map<UINT, std::string> TextsOf(HMODULE module) {
-  std::map<UINT, std::string> texts;
+template <typename Visit>
+void ForEachText(HMODULE module, Visit visit) {
   for (UINT id = 0; id <= MAXWORD; ++id) {
     const wchar_t* text = L"";
     const int length = LoadStringW(module, id, reinterpret_cast<wchar_t*>(&text), 0);
-    if (length <= 0) continue;
-    const std::wstring_view view(text, length);
-    std::string& arguments = texts[id];
-    for (size_t at = view.find(L'%'); at < view.size() - 1; at = view.find(L'%', at + 2)) {
-      arguments += static_cast<char>(view[at + 1]);
-    }
+    if (length > 0) visit(id, std::wstring_view(text, length));
   }
+}
+
+// The format arguments of each text, such as "sd" for "'%s' (error %d)".
+std::map<UINT, std::string> TextsOf(HMODULE module) {
+  std::map<UINT, std::string> texts;
+  ForEachText(module, [&](UINT id, std::wstring_view text) {
+    std::string& arguments = texts[id];
+    for (size_t at = text.find(L'%'); at < text.size() - 1; at = text.find(L'%', at + 2)) {
+      arguments += static_cast<char>(text[at + 1]);
+    }
+  });
   return texts;
+}
+
+std::set<std::string> TopicsThatCanBeAskedFor() {
+  std::set<std::string> topics;
+  for (DWORD_PTR context = 0; context <= kDialogHelpBase + MAXWORD; ++context) {
+    topics.insert(HelpTopicOf(context));
+  }
+  return topics;
 }
 
 std::set<UINT> NamesOf(HMODULE module, const char* type) {
@@ -70,6 +86,56 @@ std::set<UINT> NamesOf(HMODULE module, const char* type) {
       },
       reinterpret_cast<LONG_PTR>(&names));
   return names;
+}
+
+// A label as a sentence names it, in UTF-8 as the topics are written: "&Install -->" is "Install".
+std::string Plain(std::wstring_view label) {
+  std::wstring text(label);
+  std::erase(text, L'&');
+  for (const std::wstring_view mark : {L"...", L":", L"-->"}) {
+    if (text.ends_with(mark)) text.resize(text.size() - mark.size());
+  }
+  if (text.starts_with(L"<--")) text.erase(0, 3);
+  const size_t first = text.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return {};
+  text = text.substr(first, text.find_last_not_of(L' ') - first + 1);
+  std::string utf8(text.size() * 3, '\0');
+  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                  utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr));
+  return utf8;
+}
+
+// What a language shows: its texts, and the captions and labels of all its dialogs.
+std::set<std::string> LabelsOf(HMODULE module) {
+  std::set<std::string> labels;
+  ForEachText(module, [&](UINT, std::wstring_view text) { labels.insert(Plain(text)); });
+
+  using OwnedWindow = Owned<HWND, DestroyWindow>;
+  const VisualStyles styles;
+  // The pages are child windows, and need a parent.
+  const OwnedWindow host(
+      CreateDialogParamW(module, MAKEINTRESOURCEW(IDD_WARNING), nullptr, nullptr, 0));
+  for (const UINT id : NamesOf(module, RT_DIALOG)) {
+    const OwnedWindow dialog(
+        CreateDialogParamW(module, MAKEINTRESOURCEW(id), host.Get(), nullptr, 0));
+    EXPECT_TRUE(dialog) << "dialog " << id;
+    for (HWND window = dialog.Get(); window;
+         window = GetWindow(window, window == dialog.Get() ? GW_CHILD : GW_HWNDNEXT)) {
+      wchar_t text[MAX_PATH] = {};
+      labels.insert(Plain({text, static_cast<size_t>(GetWindowTextW(window, text, MAX_PATH))}));
+    }
+  }
+  return labels;
+}
+
+std::string Unescaped(std::string text) {
+  for (const auto& [entity, character] :
+       {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}}) {
+    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1)) {
+      text.replace(at, std::strlen(entity), character);
+    }
+  }
+  return text;
 }
 
 bool Exists(const CString& file) { return GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES; }
@@ -99,10 +165,7 @@ TEST(HelpFiles, HoldEveryTopicThatCanBeAskedForAndAllThatItLinksTo) {
   ASSERT_HRESULT_SUCCEEDED(CoInitialize(nullptr));
   const ScopeExit uninitialize([] { CoUninitialize(); });
 
-  std::set<std::string> topics;
-  for (DWORD_PTR context = 0; context <= kDialogHelpBase + MAXWORD; ++context) {
-    topics.insert(HelpTopicOf(context));
-  }
+  const std::set<std::string> topics = TopicsThatCanBeAskedFor();
   const std::regex link("href=\"([^\"]+)\"");
   for (const Language& language : kLanguages) {
     const std::string contents = ReadHelpPage(language.letter, "contents.hhc");
@@ -115,6 +178,33 @@ TEST(HelpFiles, HoldEveryTopicThatCanBeAskedForAndAllThatItLinksTo) {
         EXPECT_NE(ReadHelpPage(language.letter, each->str(1)), "") << each->str(1);
       }
     }
+  }
+}
+
+// A topic writes in bold only what a dialog or a message shows, and in the words of its language.
+TEST(HelpFiles, NameOnlyLabelsThatTheDialogsShow) {
+  ASSERT_HRESULT_SUCCEEDED(CoInitialize(nullptr));
+  const ScopeExit uninitialize([] { CoUninitialize(); });
+
+  const std::regex bold("<b>([^<]*)</b>");
+  for (const Language& language : kLanguages) {
+    // The other languages ship the English topics.
+    if (language.primaryLanguage != LANG_ENGLISH && std::string_view(language.help) == "en") {
+      continue;
+    }
+    const UniqueLibrary library(LoadLibraryA(LanguageLibrary(language.letter)));
+    ASSERT_TRUE(library) << language.letter;
+    const std::set<std::string> labels = LabelsOf(library.Get());
+    int named = 0;
+    for (const std::string& topic : TopicsThatCanBeAskedFor()) {
+      SCOPED_TRACE(language.letter + (' ' + topic));
+      const std::string page = ReadHelpPage(language.letter, topic);
+      for (std::sregex_iterator each(page.begin(), page.end(), bold), end; each != end; ++each) {
+        EXPECT_TRUE(labels.contains(Unescaped(each->str(1)))) << each->str(1);
+        ++named;
+      }
+    }
+    EXPECT_GT(named, 40) << language.letter;
   }
 }
 
