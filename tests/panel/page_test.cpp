@@ -1,10 +1,12 @@
 // The Access Path page as a user works it: the real sheet against the real server, and then what
 // the registry holds.
 #include "panel/plant.h"
+#include "q9ixatdx/definitions.hpp"
 #include "q9ixatdx/panel.hpp"
 #include "q9ixatdx/q9ixatdx.h"
 #include "q9ixatdx/strings.hpp"
 #include "support/child_process.h"
+#include "support/open_connections.h"
 #include "support/restricted_user.h"
 #include "support/ui.h"
 
@@ -74,6 +76,11 @@ TEST_F(Page, ACopyOfASetThatIsDeletedAfterwardsIsStored) {
   sheet.Click(IDC_COPY);
   const ui::Window copy = ui::WaitFor("Copy Interface Parameter Set");
   copy.Screenshot("copy_parameter_set");
+  // The fields take no more than a name or a description that can be stored and read back.
+  copy.Item(IDC_NEW_LOG_DEVICE).Type(LongText(300));
+  copy.Item(IDC_LOG_DEVICE_DESC).Type(LongText(300));
+  EXPECT_EQ(copy.Item(IDC_NEW_LOG_DEVICE).Text().GetLength(), 255);
+  EXPECT_EQ(copy.Item(IDC_LOG_DEVICE_DESC).Text().GetLength(), MAX_PATH - 1);
   copy.Item(IDC_NEW_LOG_DEVICE).Type("Spare 2");
   copy.Item(IDC_LOG_DEVICE_DESC).Type("The second spare");
   copy.Click(IDOK);
@@ -133,6 +140,9 @@ CHILD_TEST(OnlyLooks) {
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
   EXPECT_FALSE(sheet.Item(IDC_DELETE_LOG_DEVICE).IsEnabled());
   EXPECT_EQ(sheet.Item(IDC_COPY).Text(), "&Change settings");
+  // The click only selects: the access point keeps its set.
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card");
+  EXPECT_THAT(sheet.Item(IDC_LOG_NAMES).Selection().c_str(), testing::EndsWith("--> Card"));
   EXPECT_EQ(sheet.Item(IDOK).Text(), "&Close");
   sheet.Click(IDOK);
   EXPECT_EQ(run.Result(), 0);
@@ -162,6 +172,96 @@ TEST_F(Page, EachRoleSavesOnlyWhatItMay) {
   EXPECT_TRUE(ChildProcess("AssignsWithoutInstalling", User::kRestricted).Passes());
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card2");
   EXPECT_EQ(plant::Assignment("MONITOR"), "Card");
+}
+
+// ---- When the configuration does not go along ----
+
+TEST_F(Page, AFailedLoadIsReportedAndNothingIsStored) {
+  plant::SetAccess(plant::Set("Card2"), "D:P(A;;WD;;;WD)");
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Rows(), CStringList{"<None>"});
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("<None>");
+  sheet.Click(IDOK);
+  EXPECT_EQ(run.Result(), WQSP_ERR_KEY_NOT_FOUND);
+  plant::SetAccess(plant::Set("Card2"), "D:P(A;;KA;;;WD)");
+  EXPECT_EQ(plant::Stored(), m_before);
+}
+
+// The first OK fails on a lock of another program, and the second one, after it, stores the edit.
+TEST_F(Page, AFailedSaveIsReportedAndKeepsThePageAndItsEdits) {
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
+  reg::Put(plant::Point(kDefaultLogName), plant::kForeignLock);
+  sheet.Click(IDOK);
+  ui::Answer(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("'Q9ONLINE' could not be changed"));
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+
+  reg::Put(plant::Point(kDefaultLogName), {{kValueLockedByThread, ""}});
+  sheet.Click(IDOK);
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card2");
+}
+
+// Another program has changed the configuration since the page loaded it.
+TEST_F(Page, TheOverwriteQuestionKeepsThePageOnCancelAndAsksOnceForEachOk) {
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
+  reg::Put(kKeyRoot, {{"LastChangeDate", "2999/12/31 23:59:59:999"}});
+  sheet.Click(IDOK);
+  ui::Answer(IDOK);
+  EXPECT_THAT(ui::Answer(IDCANCEL).c_str(), HasSubstr("will be overwritten"));
+
+  sheet.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDNO).c_str(), HasSubstr("will be overwritten"));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+}
+
+// The original wrote the buffer's unsaved assignment into the configuration here.
+TEST_F(Page, AnAccessPointInUseKeepsItsSetAndNothingIsWritten) {
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
+  SetOpenConnections(Through::kLogName, kDefaultLogName, 1);
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Modem");
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("currently communicating"));
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Selection(), "Card2");
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card2");
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+}
+
+// Card is hidden and Card2 is not the same set; Modem's board is missing while only ready boards
+// are shown. None of them may leave a row selected, least of all one that Delete would then take.
+TEST_F(Page, TheListSelectsOnlyTheWholeNameAndNoRowForARefusedSet) {
+  reg::Put(plant::Ndi("Card"), {{"hidden", "true"}});
+  reg::Put(plant::Set("Modem"),
+           {{"DeviceID", "STICK"}, {"HardwareID", "USB\\GONE"}, {"Unit", "two"}});
+  reg::Put(reg::Path(kKeyRoot, "Devices", "USB\\GONE"), {{"Present", "false"}});
+  reg::Put(plant::Point("MONITOR"), {{"LogDevice", "Modem"}});
+  ASSERT_EQ(WQSP_SpecialSetValue(kServiceValueBoardDispMode, "1"), 0);
+  const ScopeExit showAll([] { WQSP_SpecialSetValue(kServiceValueBoardDispMode, "0"); });
+
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Selection(), "");
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card");
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
+  ChooseLogName(sheet, "MONITOR");
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Selection(), "");
+  for (const int button : {IDC_DELETE_LOG_DEVICE, IDC_COPY, IDC_PROPERTIES}) {
+    EXPECT_FALSE(sheet.Item(button).IsEnabled()) << button;
+  }
+  sheet.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => Spare"));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Modem");
 }
 
 }  // namespace
