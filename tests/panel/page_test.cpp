@@ -264,4 +264,98 @@ TEST_F(Page, TheListSelectsOnlyTheWholeNameAndNoRowForARefusedSet) {
   EXPECT_EQ(plant::Assignment("MONITOR"), "Modem");
 }
 
+// ---- Questions and refusals ----
+
+// Modem is reached through a router and Spare has the values of a project. Each question leads back
+// to the set in use unless the user goes along; releasing Spare from its project cannot wait for
+// OK.
+TEST_F(Page, AnAssignmentAsksFirstAboutARouterAndAboutTheValuesOfAProject) {
+  reg::Put(reg::Path(plant::Set("Modem"), "SubDevices", "WQZUG"));
+  reg::Put(plant::Set("Spare"), {{"LOC_SUBNET_NB", "5"}});
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const ui::Window list = sheet.Item(IDC_LOG_DEVICES);
+  const struct {
+    const char* set;
+    int answer;
+    const char* question;
+    const char* inUse;
+  } steps[] = {
+      {"Modem", IDCANCEL, "via router", "Card"},
+      {"Modem", IDOK, "via router", "Modem"},
+      {"Spare", IDNO, "set in the configuration", "Modem"},
+      {"Spare", IDYES, "set in the configuration", "Spare"},
+  };
+  for (const auto& [set, answer, question, inUse] : steps) {
+    list.ClickRow(set);
+    EXPECT_THAT(ui::Answer(answer).c_str(), HasSubstr(question)) << set;
+    EXPECT_EQ(list.Selection(), inUse);
+    EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), inUse);
+  }
+  EXPECT_EQ(reg::Get(plant::Set("Spare"), "LOC_SUBNET_NB"), "0");
+
+  // Cancel in the list of changed paths keeps the page, and the next OK shows the list again.
+  sheet.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDCANCEL).c_str(), HasSubstr("Q9ONLINE => Spare"));
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+  sheet.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => Spare"));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Spare");
+}
+
+TEST_F(Page, TheDialogsRefuseNamesThatAreTakenOrCannotBeStored) {
+  const struct {
+    const char* name;
+    const char* refusal;
+  } logNames[] = {{"a/b", "invalid character"},
+                  {"   ", "invalid character"},
+                  {"<add / delete>", "invalid character"},
+                  {"monitor", "already exists"}},
+    logDevices[] = {{"a\\b", "invalid character"},
+                    {"<none>", "invalid character"},
+                    {"WQSP_TEMP_LOG_DEVICE____1", "invalid character"},
+                    {"Spare  <Active>", "invalid character"},
+                    {"card", "already exists"}};
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+
+  sheet.Item(IDC_LOG_NAMES).ClickRow(sLoadResString(IDS_ADD_DELETE));
+  const ui::Window dialog = ui::WaitFor("Add / Delete Access Points");
+  const CStringList logNamesBefore = dialog.Item(IDC_LOG_NAME_LIST).Rows();
+  for (const auto& [name, refusal] : logNames) {
+    dialog.Item(IDC_NEW_LOG_NAME).Type(name);
+    dialog.Item(IDC_NEW_LOG_NAME_DESC).Type("About it");
+    dialog.Click(IDC_ADD_LOG_NAME);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr(refusal)) << name;
+  }
+  // Without a description the user is asked, and No adds nothing.
+  dialog.Item(IDC_NEW_LOG_NAME).Type("SILENT");
+  dialog.Item(IDC_NEW_LOG_NAME_DESC).Type("");
+  dialog.Click(IDC_ADD_LOG_NAME);
+  EXPECT_THAT(ui::Answer(IDNO).c_str(), HasSubstr("no description"));
+  EXPECT_TRUE(dialog.Item(IDC_NEW_LOG_NAME_DESC).HasFocus());
+  EXPECT_EQ(dialog.Item(IDC_LOG_NAME_LIST).Rows(), logNamesBefore);
+  dialog.Click(IDOK);
+
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
+  sheet.Click(IDC_COPY);
+  const ui::Window copy = ui::WaitFor("Copy Interface Parameter Set");
+  for (const auto& [name, refusal] : logDevices) {
+    copy.Item(IDC_NEW_LOG_DEVICE).Type(name);
+    copy.Click(IDOK);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr(refusal)) << name;
+  }
+  copy.Item(IDC_NEW_LOG_DEVICE).Type("Spare 2");
+  copy.Item(IDC_LOG_DEVICE_DESC).Type("");
+  copy.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDCANCEL).c_str(), HasSubstr("no description"));
+  EXPECT_TRUE(copy.Item(IDC_NEW_LOG_DEVICE).HasFocus());
+  copy.Click(IDCANCEL);
+
+  EXPECT_THAT(sheet.Item(IDC_LOG_DEVICES).Rows(), Not(testing::Contains("Spare 2")));
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+}
+
 }  // namespace
