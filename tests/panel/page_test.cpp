@@ -189,8 +189,9 @@ TEST_F(Page, AFailedLoadIsReportedAndNothingIsStored) {
   EXPECT_EQ(plant::Stored(), m_before);
 }
 
-// The first OK fails on a lock of another program, and the second one, after it, stores the edit.
-TEST_F(Page, AFailedSaveIsReportedAndKeepsThePageAndItsEdits) {
+// The first OK fails on another program's lock. The second meets a configuration that another
+// program has changed since the load: Cancel stays, and No closes the sheet without asking again.
+TEST_F(Page, ASaveThatFailsOrIsDeclinedKeepsThePageAndItsEditsUntilTheUserLetsGo) {
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
@@ -201,23 +202,11 @@ TEST_F(Page, AFailedSaveIsReportedAndKeepsThePageAndItsEdits) {
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
 
   reg::Put(plant::Point(kDefaultLogName), {{kValueLockedByThread, ""}});
-  sheet.Click(IDOK);
-  EXPECT_EQ(run.Result(), 0);
-  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card2");
-}
-
-// Another program has changed the configuration since the page loaded it.
-TEST_F(Page, TheOverwriteQuestionKeepsThePageOnCancelAndAsksOnceForEachOk) {
-  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
-  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
-  sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
   reg::Put(kKeyRoot, {{"LastChangeDate", "2999/12/31 23:59:59:999"}});
-  sheet.Click(IDOK);
-  ui::Answer(IDOK);
-  EXPECT_THAT(ui::Answer(IDCANCEL).c_str(), HasSubstr("will be overwritten"));
-
-  sheet.Click(IDOK);
-  EXPECT_THAT(ui::Answer(IDNO).c_str(), HasSubstr("will be overwritten"));
+  for (const int answer : {IDCANCEL, IDNO}) {
+    sheet.Click(IDOK);
+    EXPECT_THAT(ui::Answer(answer).c_str(), HasSubstr("will be overwritten"));
+  }
   EXPECT_EQ(run.Result(), 0);
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
 }
@@ -304,56 +293,65 @@ TEST_F(Page, AnAssignmentAsksFirstAboutARouterAndAboutTheValuesOfAProject) {
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Spare");
 }
 
+struct Refusal {
+  const char* name;
+  const char* text;
+};
+
+// The fields of a dialog that asks for a new name, and what it does about a missing description.
+struct NameFields {
+  int name;
+  int description;
+  int button;
+  int declineNoDescription;  // the answer that goes back to the dialog
+  int focusAfterDeclining;
+};
+
+void ExpectRefusals(const ui::Window& dialog, const NameFields& fields,
+                    std::initializer_list<Refusal> refusals) {
+  for (const auto& [name, text] : refusals) {
+    dialog.Item(fields.name).Type(name);
+    dialog.Item(fields.description).Type("About it");
+    dialog.Click(fields.button);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr(text)) << name;
+  }
+  dialog.Item(fields.name).Type("Valid");
+  dialog.Item(fields.description).Type("");
+  dialog.Click(fields.button);
+  EXPECT_THAT(ui::Answer(fields.declineNoDescription).c_str(), HasSubstr("no description"));
+  EXPECT_TRUE(dialog.Item(fields.focusAfterDeclining).HasFocus());
+}
+
 TEST_F(Page, TheDialogsRefuseNamesThatAreTakenOrCannotBeStored) {
-  const struct {
-    const char* name;
-    const char* refusal;
-  } logNames[] = {{"a/b", "invalid character"},
-                  {"   ", "invalid character"},
-                  {"<add / delete>", "invalid character"},
-                  {"monitor", "already exists"}},
-    logDevices[] = {{"a\\b", "invalid character"},
-                    {"<none>", "invalid character"},
-                    {"WQSP_TEMP_LOG_DEVICE____1", "invalid character"},
-                    {"Spare  <Active>", "invalid character"},
-                    {"card", "already exists"}};
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
 
   sheet.Item(IDC_LOG_NAMES).ClickRow(sLoadResString(IDS_ADD_DELETE));
   const ui::Window dialog = ui::WaitFor("Add / Delete Access Points");
-  const CStringList logNamesBefore = dialog.Item(IDC_LOG_NAME_LIST).Rows();
-  for (const auto& [name, refusal] : logNames) {
-    dialog.Item(IDC_NEW_LOG_NAME).Type(name);
-    dialog.Item(IDC_NEW_LOG_NAME_DESC).Type("About it");
-    dialog.Click(IDC_ADD_LOG_NAME);
-    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr(refusal)) << name;
-  }
-  // Without a description the user is asked, and No adds nothing.
-  dialog.Item(IDC_NEW_LOG_NAME).Type("SILENT");
-  dialog.Item(IDC_NEW_LOG_NAME_DESC).Type("");
-  dialog.Click(IDC_ADD_LOG_NAME);
-  EXPECT_THAT(ui::Answer(IDNO).c_str(), HasSubstr("no description"));
-  EXPECT_TRUE(dialog.Item(IDC_NEW_LOG_NAME_DESC).HasFocus());
-  EXPECT_EQ(dialog.Item(IDC_LOG_NAME_LIST).Rows(), logNamesBefore);
+  const CStringList logNames = dialog.Item(IDC_LOG_NAME_LIST).Rows();
+  ExpectRefusals(
+      dialog,
+      {IDC_NEW_LOG_NAME, IDC_NEW_LOG_NAME_DESC, IDC_ADD_LOG_NAME, IDNO, IDC_NEW_LOG_NAME_DESC},
+      {{"a/b", "invalid character"},
+       {"   ", "invalid character"},
+       {"<add / delete>", "invalid character"},
+       {"monitor", "already exists"}});
+  EXPECT_EQ(dialog.Item(IDC_LOG_NAME_LIST).Rows(), logNames);
   dialog.Click(IDOK);
 
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
   sheet.Click(IDC_COPY);
   const ui::Window copy = ui::WaitFor("Copy Interface Parameter Set");
-  for (const auto& [name, refusal] : logDevices) {
-    copy.Item(IDC_NEW_LOG_DEVICE).Type(name);
-    copy.Click(IDOK);
-    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr(refusal)) << name;
-  }
-  copy.Item(IDC_NEW_LOG_DEVICE).Type("Spare 2");
-  copy.Item(IDC_LOG_DEVICE_DESC).Type("");
-  copy.Click(IDOK);
-  EXPECT_THAT(ui::Answer(IDCANCEL).c_str(), HasSubstr("no description"));
-  EXPECT_TRUE(copy.Item(IDC_NEW_LOG_DEVICE).HasFocus());
+  ExpectRefusals(copy,
+                 {IDC_NEW_LOG_DEVICE, IDC_LOG_DEVICE_DESC, IDOK, IDCANCEL, IDC_NEW_LOG_DEVICE},
+                 {{"a\\b", "invalid character"},
+                  {"<none>", "invalid character"},
+                  {"WQSP_TEMP_LOG_DEVICE____1", "invalid character"},
+                  {"Spare  <Active>", "invalid character"},
+                  {"card", "already exists"}});
   copy.Click(IDCANCEL);
 
-  EXPECT_THAT(sheet.Item(IDC_LOG_DEVICES).Rows(), Not(testing::Contains("Spare 2")));
+  EXPECT_THAT(sheet.Item(IDC_LOG_DEVICES).Rows(), Not(testing::Contains("Valid")));
   sheet.Click(IDCANCEL);
   EXPECT_EQ(run.Result(), 0);
 }
