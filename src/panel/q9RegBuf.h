@@ -65,8 +65,9 @@ class CRegBuffer {
   // Adds a tree straight from the registry, without the hidden sets.
   void RegistryRead(const CString& sKey);
 
-  // Saves the edits, if there are any and the buffer is not read-only. Asks first when an access
-  // path was changed elsewhere since the load, and reports a failure. `owner` may be null.
+  // Saves the edits, if there are any and the buffer is not read-only. Asks first when the
+  // configuration has changed since the load, and reports a failure, after which the edits stay.
+  // `owner` may be null.
   SaveResult WQSP_RegistryWrite(CWnd* owner);
 
   // The save without any window. It stops at the first failure and names the object in `failed`;

@@ -7,6 +7,7 @@
 #include "base/trace.h"
 #include "config/lists.h"
 #include "config/open_connections.h"
+#include "config/temp_sets.h"
 #include "q9ixatdx/maintenance.hpp"
 #include "q9ixatdx/q9ixatdx.h"
 #include "q9ixatdx/routed_registry.hpp"
@@ -31,7 +32,8 @@ CString LogNameValue(const char* logName, const char* name) {
 }
 
 bool Serves(const CString& logDevice, const CString& netType) {
-  if (StartsWithNoCase(logDevice, kTempLogDevicePrefix)) return false;
+  // A tip's set may be left over from a panel that ended early, and is a copy of a real one.
+  if (IsTempLogDevice(logDevice)) return false;
   CString hidden;
   WQSP_LogDeviceGetNdi(logDevice, kValueHidden, &hidden);
   if (IsTrue(hidden)) return false;

@@ -1,9 +1,4 @@
 // The edit buffer against the real server: what a save stores, and what it leaves alone.
-#include <windows.h>
-
-#include <sddl.h>
-
-#include "framework/handle.h"
 #include "panel/q9RegBuf.h"
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
@@ -23,15 +18,6 @@ class Buffer : public plant::Test {
   CRegBuffer buffer;
   CString failed;
 };
-
-void SetAccess(const char* key, const char* accessList) {
-  UniqueKey opened;
-  UniqueLocal descriptor;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, WRITE_DAC, opened.Put()), 0);
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(accessList, SDDL_REVISION_1,
-                                                                   descriptor.Put(), nullptr));
-  ASSERT_EQ(RegSetKeySecurity(opened.Get(), DACL_SECURITY_INFORMATION, descriptor.Get()), 0);
-}
 
 // ---- Loading ----
 
@@ -284,6 +270,9 @@ TEST_F(Buffer, WritesNothingWhenItIsReadOnly) {
 TEST_F(Buffer, CopiesMarkedOrAllValuesIntoAnotherSet) {
   // A name that merely ends like the subkey's is a set like any other.
   reg::Put(Set("Gandi"));
+  // Lock marks belong to the set that another program has locked, and to no copy of it.
+  reg::Put(Set("Card"), kForeignLock);
+  Load();
   buffer.LogDeviceSetSubValue("Card", "note", "new");
 
   EXPECT_EQ(buffer.RegCopyModifiedBufferToReg(Set("Card"), "Gandi"), 0);
@@ -291,7 +280,7 @@ TEST_F(Buffer, CopiesMarkedOrAllValuesIntoAnotherSet) {
   EXPECT_EQ(reg::ValuesOf(Ndi("Gandi")), (reg::Values{{"is_default", "false"}, {"note", "new"}}));
 
   EXPECT_EQ(buffer.RegCopyBufferToReg(Set("Card"), "Gandi"), 0);
-  EXPECT_EQ(reg::ValuesOf(Set("Gandi")), reg::ValuesOf(Set("Card")));
+  EXPECT_EQ(reg::ValuesOf(Set("Gandi")), (reg::Values{{"CP_TYPE", "BUS"}, {"address", "1"}}));
   EXPECT_EQ(reg::Get(Ndi("Gandi"), "DescText"), "About Card");
 
   EXPECT_EQ(buffer.RegCopyBufferToReg(Set("Card"), "Missing"), WQSP_ERR_KEY_NOT_FOUND);

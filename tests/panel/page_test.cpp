@@ -1,10 +1,12 @@
 // The Access Path page as a user works it: the real sheet against the real server, and then what
 // the registry holds.
 #include "panel/plant.h"
+#include "q9ixatdx/definitions.hpp"
 #include "q9ixatdx/panel.hpp"
 #include "q9ixatdx/q9ixatdx.h"
 #include "q9ixatdx/strings.hpp"
 #include "support/child_process.h"
+#include "support/open_connections.h"
 #include "support/restricted_user.h"
 #include "support/ui.h"
 
@@ -74,6 +76,11 @@ TEST_F(Page, ACopyOfASetThatIsDeletedAfterwardsIsStored) {
   sheet.Click(IDC_COPY);
   const ui::Window copy = ui::WaitFor("Copy Interface Parameter Set");
   copy.Screenshot("copy_parameter_set");
+  // The fields take no more than a name or a description that can be stored and read back.
+  copy.Item(IDC_NEW_LOG_DEVICE).Type(LongText(300));
+  copy.Item(IDC_LOG_DEVICE_DESC).Type(LongText(300));
+  EXPECT_EQ(copy.Item(IDC_NEW_LOG_DEVICE).Text().GetLength(), 255);
+  EXPECT_EQ(copy.Item(IDC_LOG_DEVICE_DESC).Text().GetLength(), MAX_PATH - 1);
   copy.Item(IDC_NEW_LOG_DEVICE).Type("Spare 2");
   copy.Item(IDC_LOG_DEVICE_DESC).Type("The second spare");
   copy.Click(IDOK);
@@ -133,6 +140,9 @@ CHILD_TEST(OnlyLooks) {
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
   EXPECT_FALSE(sheet.Item(IDC_DELETE_LOG_DEVICE).IsEnabled());
   EXPECT_EQ(sheet.Item(IDC_COPY).Text(), "&Change settings");
+  // The click only selects: the access point keeps its set.
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card");
+  EXPECT_THAT(sheet.Item(IDC_LOG_NAMES).Selection().c_str(), testing::EndsWith("--> Card"));
   EXPECT_EQ(sheet.Item(IDOK).Text(), "&Close");
   sheet.Click(IDOK);
   EXPECT_EQ(run.Result(), 0);
@@ -162,6 +172,188 @@ TEST_F(Page, EachRoleSavesOnlyWhatItMay) {
   EXPECT_TRUE(ChildProcess("AssignsWithoutInstalling", User::kRestricted).Passes());
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card2");
   EXPECT_EQ(plant::Assignment("MONITOR"), "Card");
+}
+
+// ---- When the configuration does not go along ----
+
+TEST_F(Page, AFailedLoadIsReportedAndNothingIsStored) {
+  plant::SetAccess(plant::Set("Card2"), "D:P(A;;WD;;;WD)");
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Rows(), CStringList{"<None>"});
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("<None>");
+  sheet.Click(IDOK);
+  EXPECT_EQ(run.Result(), WQSP_ERR_KEY_NOT_FOUND);
+  plant::SetAccess(plant::Set("Card2"), "D:P(A;;KA;;;WD)");
+  EXPECT_EQ(plant::Stored(), m_before);
+}
+
+// The first OK fails on another program's lock. The second meets a configuration that another
+// program has changed since the load: Cancel stays, and No closes the sheet without asking again.
+TEST_F(Page, ASaveThatFailsOrIsDeclinedKeepsThePageAndItsEditsUntilTheUserLetsGo) {
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
+  reg::Put(plant::Point(kDefaultLogName), plant::kForeignLock);
+  sheet.Click(IDOK);
+  ui::Answer(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("'Q9ONLINE' could not be changed"));
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+
+  reg::Put(plant::Point(kDefaultLogName), {{kValueLockedByThread, ""}});
+  reg::Put(kKeyRoot, {{"LastChangeDate", "2999/12/31 23:59:59:999"}});
+  for (const int answer : {IDCANCEL, IDNO}) {
+    sheet.Click(IDOK);
+    EXPECT_THAT(ui::Answer(answer).c_str(), HasSubstr("will be overwritten"));
+  }
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+}
+
+// The original wrote the buffer's unsaved assignment into the configuration here.
+TEST_F(Page, AnAccessPointInUseKeepsItsSetAndNothingIsWritten) {
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
+  SetOpenConnections(Through::kLogName, kDefaultLogName, 1);
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Modem");
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("currently communicating"));
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Selection(), "Card2");
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card2");
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+}
+
+// Card is hidden and Card2 is not the same set; Modem's board is missing while only ready boards
+// are shown. None of them may leave a row selected, least of all one that Delete would then take.
+TEST_F(Page, TheListSelectsOnlyTheWholeNameAndNoRowForARefusedSet) {
+  reg::Put(plant::Ndi("Card"), {{"hidden", "true"}});
+  reg::Put(plant::Set("Modem"),
+           {{"DeviceID", "STICK"}, {"HardwareID", "USB\\GONE"}, {"Unit", "two"}});
+  reg::Put(reg::Path(kKeyRoot, "Devices", "USB\\GONE"), {{"Present", "false"}});
+  reg::Put(plant::Point("MONITOR"), {{"LogDevice", "Modem"}});
+  ASSERT_EQ(WQSP_SpecialSetValue(kServiceValueBoardDispMode, "1"), 0);
+  const ScopeExit showAll([] { WQSP_SpecialSetValue(kServiceValueBoardDispMode, "0"); });
+
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Selection(), "");
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card");
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
+  ChooseLogName(sheet, "MONITOR");
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Selection(), "");
+  for (const int button : {IDC_DELETE_LOG_DEVICE, IDC_COPY, IDC_PROPERTIES}) {
+    EXPECT_FALSE(sheet.Item(button).IsEnabled()) << button;
+  }
+  sheet.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => Spare"));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Modem");
+}
+
+// ---- Questions and refusals ----
+
+// Modem is reached through a router and Spare has the values of a project. Each question leads back
+// to the set in use unless the user goes along; releasing Spare from its project cannot wait for
+// OK.
+TEST_F(Page, AnAssignmentAsksFirstAboutARouterAndAboutTheValuesOfAProject) {
+  reg::Put(reg::Path(plant::Set("Modem"), "SubDevices", "WQZUG"));
+  reg::Put(plant::Set("Spare"), {{"LOC_SUBNET_NB", "5"}});
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const ui::Window list = sheet.Item(IDC_LOG_DEVICES);
+  const struct {
+    const char* set;
+    int answer;
+    const char* question;
+    const char* inUse;
+  } steps[] = {
+      {"Modem", IDCANCEL, "via router", "Card"},
+      {"Modem", IDOK, "via router", "Modem"},
+      {"Spare", IDNO, "set in the configuration", "Modem"},
+      {"Spare", IDYES, "set in the configuration", "Spare"},
+  };
+  for (const auto& [set, answer, question, inUse] : steps) {
+    list.ClickRow(set);
+    EXPECT_THAT(ui::Answer(answer).c_str(), HasSubstr(question)) << set;
+    EXPECT_EQ(list.Selection(), inUse);
+    EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), inUse);
+  }
+  EXPECT_EQ(reg::Get(plant::Set("Spare"), "LOC_SUBNET_NB"), "0");
+
+  // Cancel in the list of changed paths keeps the page, and the next OK shows the list again.
+  sheet.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDCANCEL).c_str(), HasSubstr("Q9ONLINE => Spare"));
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+  sheet.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => Spare"));
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Spare");
+}
+
+struct Refusal {
+  const char* name;
+  const char* text;
+};
+
+// The fields of a dialog that asks for a new name, and what it does about a missing description.
+struct NameFields {
+  int name;
+  int description;
+  int button;
+  int declineNoDescription;  // the answer that goes back to the dialog
+  int focusAfterDeclining;
+};
+
+void ExpectRefusals(const ui::Window& dialog, const NameFields& fields,
+                    std::initializer_list<Refusal> refusals) {
+  for (const auto& [name, text] : refusals) {
+    dialog.Item(fields.name).Type(name);
+    dialog.Item(fields.description).Type("About it");
+    dialog.Click(fields.button);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr(text)) << name;
+  }
+  dialog.Item(fields.name).Type("Valid");
+  dialog.Item(fields.description).Type("");
+  dialog.Click(fields.button);
+  EXPECT_THAT(ui::Answer(fields.declineNoDescription).c_str(), HasSubstr("no description"));
+  EXPECT_TRUE(dialog.Item(fields.focusAfterDeclining).HasFocus());
+}
+
+TEST_F(Page, TheDialogsRefuseNamesThatAreTakenOrCannotBeStored) {
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+
+  sheet.Item(IDC_LOG_NAMES).ClickRow(sLoadResString(IDS_ADD_DELETE));
+  const ui::Window dialog = ui::WaitFor("Add / Delete Access Points");
+  const CStringList logNames = dialog.Item(IDC_LOG_NAME_LIST).Rows();
+  ExpectRefusals(
+      dialog,
+      {IDC_NEW_LOG_NAME, IDC_NEW_LOG_NAME_DESC, IDC_ADD_LOG_NAME, IDNO, IDC_NEW_LOG_NAME_DESC},
+      {{"a/b", "invalid character"},
+       {"   ", "invalid character"},
+       {"<add / delete>", "invalid character"},
+       {"monitor", "already exists"}});
+  EXPECT_EQ(dialog.Item(IDC_LOG_NAME_LIST).Rows(), logNames);
+  dialog.Click(IDOK);
+
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
+  sheet.Click(IDC_COPY);
+  const ui::Window copy = ui::WaitFor("Copy Interface Parameter Set");
+  ExpectRefusals(copy,
+                 {IDC_NEW_LOG_DEVICE, IDC_LOG_DEVICE_DESC, IDOK, IDCANCEL, IDC_NEW_LOG_DEVICE},
+                 {{"a\\b", "invalid character"},
+                  {"<none>", "invalid character"},
+                  {"WQSP_TEMP_LOG_DEVICE____1", "invalid character"},
+                  {"Spare  <Active>", "invalid character"},
+                  {"card", "already exists"}});
+  copy.Click(IDCANCEL);
+
+  EXPECT_THAT(sheet.Item(IDC_LOG_DEVICES).Rows(), Not(testing::Contains("Valid")));
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
 }
 
 }  // namespace

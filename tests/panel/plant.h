@@ -1,6 +1,11 @@
 // A small configuration for the tests of the edit buffer and the Access Path page.
 #pragma once
 
+#include <windows.h>
+
+#include <sddl.h>
+
+#include "framework/handle.h"
 #include "support/fixture.h"
 
 namespace plant {
@@ -26,6 +31,17 @@ inline CStringList Stored() {
   CStringList lines = reg::Dump(kKeyLogNames);
   for (const CString& line : reg::Dump(kKeyLogDevices)) lines.push_back(line);
   return lines;
+}
+
+// Gives a key of the configuration an access list, such as "D:P(A;;WD;;;WD)", under which nobody
+// may read it.
+inline void SetAccess(const char* key, const char* accessList) {
+  UniqueKey opened;
+  UniqueLocal descriptor;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, WRITE_DAC, opened.Put()), 0);
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(accessList, SDDL_REVISION_1,
+                                                                   descriptor.Put(), nullptr));
+  ASSERT_EQ(RegSetKeySecurity(opened.Get(), DACL_SECURITY_INFORMATION, descriptor.Get()), 0);
 }
 
 // The marks of a thread that is not ours: ids are multiples of four.

@@ -119,6 +119,9 @@ TEST_F(Startup, ABackgroundRunAssignsTheOneVisibleSetOfTheDefaultNetwork) {
     const reg::Values types = {{kValueCpType, "WIRE |Radio"}};
     PutSet("Mast", inNdi ? reg::Values{{kValueCpType, "OTHER"}} : types,
            inNdi ? types : reg::Values());
+    // What a panel that ended while it showed a tip leaves of that set: no second choice.
+    PutSet("WQSP_TEMP_TT_LOG_DEVICE____", inNdi ? reg::Values{{kValueCpType, "OTHER"}} : types,
+           inNdi ? types : reg::Values());
     Unassign("RADIO");
     reg::Put(kOnlineKey, {{"OnceMapped", kTrue}});
     WQSP_SpecialSetValue("WQSP_DlgOnlyInstance", "42");
