@@ -24,17 +24,11 @@ bool CPropertyPage::OnStandardButton(int id) {
 
 bool CPropertyPage::OnSheetNotify(UINT code, LRESULT& result) {
   switch (code) {
-    case PSN_SETACTIVE:
-      result = OnSetActive() ? 0 : -1;
-      return true;
     case PSN_KILLACTIVE:
       result = !OnKillActive();
       return true;
     case PSN_APPLY:
       result = OnApply() ? PSNRET_NOERROR : PSNRET_INVALID;
-      return true;
-    case PSN_QUERYCANCEL:
-      result = !OnQueryCancel();
       return true;
     case PSN_RESET:
       OnCancel();

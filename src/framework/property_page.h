@@ -13,7 +13,6 @@ class CPropertyPage : public CDialog {
   void EndDialog(int result) override;
 
  protected:
-  virtual BOOL OnSetActive() { return TRUE; }
   // The user turns to another page or presses OK on this one. FALSE stays on the page.
   virtual BOOL OnKillActive() { return TRUE; }
 
@@ -24,8 +23,7 @@ class CPropertyPage : public CDialog {
   }
   void OnOK() override {}
 
-  // Cancel: the active page is asked, then each page that has a window is told.
-  virtual BOOL OnQueryCancel() { return TRUE; }
+  // Cancel, for each page that has a window.
   void OnCancel() override {}
 
  private:
