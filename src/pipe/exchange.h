@@ -20,8 +20,7 @@
 // WQSP_ERR_BUFFER_TOO_SHORT, and the caller's size receives the length that the reply names.
 enum class TextRule {
   // The buffer must exceed the length that the reply names. A failure ends the reading, and a
-  // status
-  // other than 0 touches nothing.
+  // status other than 0 touches nothing.
   kFitsNamedLength,
   // The same, but it is enough that the text itself fits.
   kFitsText,
