@@ -91,7 +91,7 @@ class Window {
   void Act(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
   // Saves <name>.png of this window if Q9_SCREENSHOTS names a folder, and else does nothing:
-  //   Q9_SCREENSHOTS=/tmp/pictures scripts/in-prefix build/tests/panel_sheet.exe
+  //   Q9_SCREENSHOTS=/tmp/pictures scripts/in-prefix build/tests/panel_page.exe
   void Screenshot(const char* name) const;
 
  private:
