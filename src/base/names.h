@@ -21,6 +21,8 @@ inline constexpr char kKeyServices[] = R"(System\CurrentControlSet\Services)";
 // Subkeys of a parameter set, a definition or a board
 inline constexpr char kSubKeyNdi[] = "Ndi";
 inline constexpr char kSubKeyParams[] = "Params";
+// The subkey of a driver's service that holds the driver's settings
+inline constexpr char kSubKeyParameters[] = "Parameters";
 
 // The folders of definitions, as the configuration server names them
 inline constexpr char kFolderBoards[] = "Boards";
@@ -36,6 +38,9 @@ inline constexpr char kValueCpType[] = "CP_TYPE";
 inline constexpr char kValueDeviceId[] = "DeviceID";
 inline constexpr char kValueHardwareId[] = "HardwareID";
 inline constexpr char kValueUnit[] = "Unit";
+inline constexpr char kValueBusParam[] = "busparam";
+inline constexpr char kValueDpMode[] = "DP_MODE";
+inline constexpr char kValueSubnetType[] = "subnet_typ";
 
 // Values of an access point, and NDI values of a parameter set
 inline constexpr char kValueDescText[] = "DescText";
@@ -50,6 +55,7 @@ inline constexpr char kValueDefLogDevice[] = "DefLogDevice";
 inline constexpr char kValueIsDeactivated[] = "IsDeact";
 inline constexpr char kValueIsDefault[] = "is_default";
 inline constexpr char kValueLocation[] = "Location";
+inline constexpr char kValueDescDefault[] = "DescDefault";
 
 // Values of a definition or a board
 inline constexpr char kValueAdapter[] = "NT_Adapter";
@@ -76,6 +82,10 @@ inline constexpr char kValueFilterRvb[] = "F_RVB";
 inline constexpr char kValueSilent[] = "Silent";
 inline constexpr char kValueInstallation[] = "Installation";
 inline constexpr char kInstallationInProcess[] = "in process";
+
+// The value of kKeyWqsp below HKEY_CURRENT_USER that names the temporary set a board's library
+// edits
+inline constexpr char kValueCurrentTempLogDevice[] = "CurrentTempLogdevice";
 
 // The service value that is "1" while the panel leaves out the boards that do not work
 inline constexpr char kServiceValueBoardDispMode[] = "BoardDispMode";

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "base/names.h"
 #include "framework/text.h"
 
 namespace {
@@ -13,41 +14,38 @@ struct Translation {
 };
 
 constexpr char kSoftEntry[] = "soft_entry";
-constexpr char kDpMode[] = "DP_MODE";
-constexpr char kBusParam[] = "busparam";
-constexpr char kSubnetType[] = "subnet_typ";
 
 // clang-format off
 constexpr Translation kWriting[] = {
-    {kSoftEntry,  "false",         "0"},
-    {kSoftEntry,  "true",          "1"},
-    {kSoftEntry,  "Get_Config",    "2"},
-    {kSoftEntry,  "Get_Config_Go", "3"},
-    {kSoftEntry,  "SEARCH_BAUD",   "4"},
-    {kDpMode,     "NO",            "false"},
-    {kDpMode,     "YES",           "true"},
-    {kBusParam,   "DP",            "0"},
-    {kBusParam,   "STD",           "1"},
-    {kBusParam,   "UNI",           "2"},
-    {kBusParam,   "USER",          "3"},
-    {kSubnetType, "MPI",           "0"},
-    {kSubnetType, "DP",            "1"},
+    {kSoftEntry,       "false",         "0"},
+    {kSoftEntry,       "true",          "1"},
+    {kSoftEntry,       "Get_Config",    "2"},
+    {kSoftEntry,       "Get_Config_Go", "3"},
+    {kSoftEntry,       "SEARCH_BAUD",   "4"},
+    {kValueDpMode,     "NO",            "false"},
+    {kValueDpMode,     "YES",           "true"},
+    {kValueBusParam,   "DP",            "0"},
+    {kValueBusParam,   "STD",           "1"},
+    {kValueBusParam,   "UNI",           "2"},
+    {kValueBusParam,   "USER",          "3"},
+    {kValueSubnetType, "MPI",           "0"},
+    {kValueSubnetType, "DP",            "1"},
 };
 
 constexpr Translation kReading[] = {
-    {kSoftEntry,  "0",     "no"},
-    {kSoftEntry,  "1",     "yes"},
-    {kSoftEntry,  "2",     "get_config"},
-    {kSoftEntry,  "3",     "get_config_go"},
-    {kSoftEntry,  "4",     "search_baud"},
-    {kDpMode,     "false", "NO"},
-    {kDpMode,     "true",  "YES"},
-    {kBusParam,   "0",     "DP"},
-    {kBusParam,   "1",     "STD"},
-    {kBusParam,   "2",     "UNI"},
-    {kBusParam,   "3",     "USER"},
-    {kSubnetType, "0",     "MPI"},
-    {kSubnetType, "1",     "DP"},
+    {kSoftEntry,       "0",     "no"},
+    {kSoftEntry,       "1",     "yes"},
+    {kSoftEntry,       "2",     "get_config"},
+    {kSoftEntry,       "3",     "get_config_go"},
+    {kSoftEntry,       "4",     "search_baud"},
+    {kValueDpMode,     "false", "NO"},
+    {kValueDpMode,     "true",  "YES"},
+    {kValueBusParam,   "0",     "DP"},
+    {kValueBusParam,   "1",     "STD"},
+    {kValueBusParam,   "2",     "UNI"},
+    {kValueBusParam,   "3",     "USER"},
+    {kValueSubnetType, "0",     "MPI"},
+    {kValueSubnetType, "1",     "DP"},
 };
 // clang-format on
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr char kKeyResourceMap[] = R"(HARDWARE\RESOURCEMAP)";
 constexpr char kRawResourcesMark[] = ".Raw";
-constexpr char kSubKeyParameters[] = "Parameters";
 constexpr char kOfferSeparators[] = ", ;";
 
 struct KindNames {

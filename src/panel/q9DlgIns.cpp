@@ -10,6 +10,7 @@
 #include "base/q9reg.h"
 #include "base/resource_ids.h"
 #include "base/trace.h"
+#include "panel/hardware_resources.h"
 #include "panel/messages.h"
 #include "panel/q9ixaPge.h"
 #include "panel/registry_watch.h"
@@ -27,7 +28,6 @@ constexpr char kValueStillInstallable[] = "StillInstallable";
 constexpr char kValuePnPW2K[] = "PnPW2K";
 constexpr char kValuePnP[] = "PnP";
 constexpr char kValuePnPDeinstaller[] = "PnP_Deinstaller";
-constexpr char kValueNoResources[] = "NoResources";
 constexpr char kDescriptionLanguage[] = "de";
 constexpr char kOnlyReadyBoards[] = "1";
 

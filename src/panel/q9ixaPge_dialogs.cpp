@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr char kValueDefaultDescription[] = "DescDefault";
 constexpr char kValueIsStandard[] = "is_standard";
 
 }  // namespace
@@ -83,8 +82,8 @@ BOOL CDialogCopyLogDevice::OnInitDialog() {
   CString description;
   if (!ReadStoredDescription(buffer, m_sSourceLogDevice, description)) {
     const bool isUnsaved = buffer.IsUnsavedCopy(m_sSourceLogDevice);
-    buffer.LogDeviceQuerySubValue(
-        m_sSourceLogDevice, isUnsaved ? kValueDescText : kValueDefaultDescription, &description);
+    buffer.LogDeviceQuerySubValue(m_sSourceLogDevice,
+                                  isUnsaved ? kValueDescText : kValueDescDefault, &description);
   }
   m_editDescription.SetText(description);
   m_editName.SetFocus();

@@ -27,8 +27,6 @@ constexpr LONG kLibraryOk = IDOK;
 constexpr char kValueNoOpenConnectionWarnings[] = "NoOCWarnings";
 constexpr char kValueNeedsRestart[] = "NeedsRestart";
 constexpr char kValueRegister[] = "WQSP_Register#";
-constexpr char kValueCurrentTempLogDevice[] = "CurrentTempLogdevice";
-constexpr char kValueBusParam[] = "busparam";
 constexpr char kUserDefinedBusParam[] = "3";
 constexpr char kNoRegister[] = "0";
 

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr char kUnknownLocation[] = "?";
-constexpr char kSubKeyParameters[] = "Parameters";
 constexpr char kValueBusNumber[] = "BusNumber";
 
 // The NB-2211's driver keeps each board's place in a subkey of its own service.

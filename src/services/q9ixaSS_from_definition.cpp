@@ -18,13 +18,9 @@
 
 namespace {
 
-constexpr char kValueSubnetType[] = "subnet_typ";
-constexpr char kValueDpMode[] = "DP_MODE";
 constexpr char kValueHighestAddress[] = "highest_adr";
 constexpr char kValueRotationTime[] = "ttr";
 constexpr char kValueBaudrate[] = "baudrate";
-constexpr char kValueBusProfile[] = "busparam";
-constexpr char kValueDescDefault[] = "DescDefault";
 
 constexpr char kNetTypeMpi[] = "MPI";
 constexpr char kSubnetMpiCode[] = "0";
@@ -63,7 +59,7 @@ void ApplyProfileOfName(const CString& set, const char* copy) {
   if (Q9RegGetValue(KeyOfSet(set), kValueBaudrate, baudrate) == ERROR_SUCCESS) {
     WQSP_LogDeviceSetValue(copy, kValueBaudrate, baudrate);
   }
-  WQSP_LogDeviceEnumSetProfile(copy, kValueBusProfile, isUniversal ? "Uni" : "DP");
+  WQSP_LogDeviceEnumSetProfile(copy, kValueBusParam, isUniversal ? "Uni" : "DP");
 }
 
 void CopyValues(const char* set, const char* copy) {

@@ -9,17 +9,15 @@
 
 namespace {
 
-constexpr char kBusParam[] = "busparam";
-
 // A profile is stored under its position in this row.
 constexpr const char* kProfileWords[] = {"dp", "std", "uni", "user"};
 
 CString WithProfileNumbers(const char* parameter) {
   CString path = ToLower(parameter);
   for (size_t number = 0; number < std::size(kProfileWords); ++number) {
-    const CString byWord = sKeyConcat(kBusParam, kProfileWords[number]) + '\\';
+    const CString byWord = sKeyConcat(kValueBusParam, kProfileWords[number]) + '\\';
     for (int at; (at = path.Find(byWord)) >= 0;) {
-      path = path.Left(at) + Format("%s\\%zu\\", kBusParam, number) +
+      path = path.Left(at) + Format("%s\\%zu\\", kValueBusParam, number) +
              path.Mid(at + byWord.GetLength());
     }
   }
@@ -50,8 +48,9 @@ LONG WQSP_ProfileCollectionExists(const char* lpszProfile, const char* lpszParam
                                   const char* lpszValue) {
   TraceCall trace("lpszProfile=%s lpszParameter=%s lpszValue=%s", lpszProfile, lpszParameter,
                   lpszValue);
-  const CString path = ContainsNoCase(lpszParameter, kBusParam) ? WithProfileNumbers(lpszParameter)
-                                                                : CString(lpszParameter);
+  const CString path = ContainsNoCase(lpszParameter, kValueBusParam)
+                           ? WithProfileNumbers(lpszParameter)
+                           : CString(lpszParameter);
   return trace.Result(WithMailSlot([&](auto& slot) {
     return slot.SendWQSPProfileCollectionExists(lpszProfile, path, lpszValue);
   }));

@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kValueOnceAutoInstalled[] = "OnceAutoInstalled";
 constexpr char kValueBringProperties[] = "BringPropertys";
-constexpr char kValueCurrentTempLogDevice[] = "CurrentTempLogdevice";
 constexpr char kRemoteAdapterSet[] = "RX Adapter";
 
 constexpr int kWatchLooks = 100;
