@@ -81,15 +81,6 @@ void Describe(const char* set, const char* copy, bool asConverted) {
   Q9RegSetValue(ndi, kValueIsDefault, kFalse);
 }
 
-// The name with the next higher board number; nothing for a name without a board number.
-std::optional<CString> ShiftedName(const CString& set) {
-  const CString name = set.Left(set.ReverseFind(kBoardSuffixStart[0]));
-  const CString rest = set.Mid(name.GetLength() + std::strlen(kBoardSuffixStart));
-  const CString number = rest.Left(std::strspn(rest, "0123456789"));
-  if (number.IsEmpty() || set != WithBoardSuffix(name, number)) return std::nullopt;
-  return WithBoardSuffix(name, NextNumber(number));
-}
-
 }  // namespace
 
 LONG WQSP_LogDeviceCreateFromDef(CString& sLogDevice, BOOL bSaveAsDefault) {
@@ -161,28 +152,4 @@ LONG WQSP_DefaultLogDeviceFind(const char* lpszDeviceID, const char* lpszNetType
   if (definitions.size() != 1) return trace.Result(WQSP_ERR_NO_DEFAULT_DEFINITION);
   *psDefinition = definitions[0];
   return trace.Result(ERROR_SUCCESS);
-}
-
-void WQSP_BoardMapShiftUp(CString sKey) {
-  const CString ndi = sKeyConcat(sKey, kSubKeyNdi);
-  CString number;
-  if (Q9RegGetValue(ndi, kValueBoardMap, number) == ERROR_SUCCESS) {
-    Q9RegSetValue(ndi, kValueBoardMap, NextNumber(number));
-    return;
-  }
-  for (const CString& subKey : RegSubKeys(sKey)) WQSP_BoardMapShiftUp(sKeyConcat(sKey, subKey));
-}
-
-void WQSP_LogDeviceBoardNameShiftUp() {
-  TraceCall trace("");
-  CStringList waiting = RegSubKeys(kKeyLogDevices);
-  std::erase_if(waiting, [](const CString& set) { return !ShiftedName(set); });
-  const auto rename = [](const CString& set) {
-    if (LogDeviceCopy(set, *ShiftedName(set)) != ERROR_SUCCESS) return false;
-    Q9RegDelKey(KeyOfSet(set));
-    return true;
-  };
-  // A name that is still taken in one pass may be free in the next.
-  while (std::erase_if(waiting, rename) > 0) {
-  }
 }

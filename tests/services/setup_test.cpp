@@ -1,6 +1,7 @@
 // The set-up operations: conversion, machine recognition, automatic installation and board sets.
 #include "machine.h"
 #include "services/q9ixaSS_from_definition.h"
+#include "services/q9ixaSS_shift_up.h"
 #include "services/q9ixadlg_auto_install.h"
 #include "services/q9ixadlg_board_sets.h"
 #include "services/q9ixadlg_setup.h"
