@@ -16,7 +16,6 @@ constexpr char kValueLastActive[] = "LAST_ACTIVE_DEVICE";
 constexpr char kAssignmentArrow[] = "      --> ";
 constexpr char kFallbackLanguage[] = "de";
 constexpr char kForbiddenInNames[] = "\\\t/";
-constexpr char kWhiteSpace[] = " \t\n\v\f\r";
 
 constexpr UINT kJapaneseCodePage = 932;
 constexpr BYTE kFirstKatakana = 0xA1;
@@ -159,7 +158,11 @@ LogDeviceButtons ButtonsFor(const CRegBuffer& buffer, const CString& logDevice,
 
 // ---- Names that the user types ----
 
-bool IsBlank(const CString& text) { return std::strspn(text, kWhiteSpace) == std::strlen(text); }
+bool IsBlank(const CString& text) {
+  CString rest = text;
+  rest.TrimLeft();
+  return rest.IsEmpty();
+}
 
 bool IsValidLogName(const CString& name) { return IsValidName(name, IDS_ADD_DELETE); }
 
