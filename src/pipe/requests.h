@@ -129,5 +129,5 @@ enum Request : BYTE {
   //   write an LLDP value:  service id, parameter, value
   //   delete an LLDP value: service id, parameter
   ReqParameterMetaData = 0xCA,
-  ReqSetParameterMetaData = 0xCB,  // folder, subfolder, parameter, value, type
+  ReqSetParameterMetaData = 0xCB,  // subfolder, third level, parameter, value, type; folder "data"
 };
