@@ -83,8 +83,7 @@ inline constexpr char kValueSilent[] = "Silent";
 inline constexpr char kValueInstallation[] = "Installation";
 inline constexpr char kInstallationInProcess[] = "in process";
 
-// The value of kKeyWqsp below HKEY_CURRENT_USER that names the temporary set a board's library
-// edits
+// The value of kKeyWqsp below HKEY_CURRENT_USER that names the set a board's library edits
 inline constexpr char kValueCurrentTempLogDevice[] = "CurrentTempLogdevice";
 
 // The service value that is "1" while the panel leaves out the boards that do not work
