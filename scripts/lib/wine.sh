@@ -123,9 +123,14 @@ replace_asian_fonts() {
 }
 
 # Boots $WINEPREFIX. Its background processes must not inherit the caller's pipes and hold them open.
+# On a crowded machine a boot now and then fails, and a second one does not.
 start_prefix() {
-  "$wineserver" --persistent </dev/null &>/dev/null
-  "$wine64" wineboot </dev/null &>/dev/null
+  local log=$WINEPREFIX/boot.log
+  "$wineserver" --persistent </dev/null &>/dev/null || fail "The wineserver of $WINEPREFIX did not start"
+  "$wine64" wineboot </dev/null &>"$log" || {
+    say "Wine could not boot $WINEPREFIX at once (status $?): $(tail -n 3 "$log")"
+    "$wine64" wineboot </dev/null &>"$log" || fail "Wine could not boot $WINEPREFIX: $(tail -n 3 "$log")"
+  }
 }
 
 stop_prefix() {

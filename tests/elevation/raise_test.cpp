@@ -81,7 +81,9 @@ TEST_F(Raise, TheServerBesideTheLibraryStartsTheRaisedPanelInPlaceOfTheSheet) {
   EXPECT_NE(process, GetCurrentProcessId());
   EXPECT_THAT(raised.Item(IDC_LOG_NAMES).Text().c_str(),
               testing::HasSubstr(sample::kSecondLogName));
-  EXPECT_EQ(raised.Item(IDC_COPY).Text(), "&Copy...");
+  // The raised copy finds its rights while its page is already showing.
+  EXPECT_TRUE(WaitUntil([&] { return raised.Item(IDC_COPY).Text() == "&Copy..."; }))
+      << raised.Item(IDC_COPY).Text().c_str();
   EXPECT_TRUE(raised.Item(IDC_DELETE_LOG_DEVICE).IsVisible());
   raised.Screenshot("raised_from_sheet");
   raised.Click(IDCANCEL);

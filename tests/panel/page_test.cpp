@@ -117,8 +117,10 @@ TEST_F(Page, AccessPointsAreAddedAndDeletedInTheirDialog) {
   EXPECT_THAT(dialog.Item(IDC_LOG_NAME_LIST).Rows(), Not(testing::Contains("MONITOR")));
   dialog.Click(IDOK);
 
-  // "<Add / Delete>" is never taken for an access point.
-  EXPECT_NE(sheet.Item(IDC_LOG_NAMES).Selection(), sLoadResString(IDS_ADD_DELETE));
+  // "<Add / Delete>" is never taken for an access point: the page chooses another once the dialog
+  // has gone.
+  EXPECT_TRUE(WaitUntil(
+      [&] { return sheet.Item(IDC_LOG_NAMES).Selection() != sLoadResString(IDS_ADD_DELETE); }));
   ChooseLogName(sheet, "TESTER");
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
   // A new access point is no change to warn of.
