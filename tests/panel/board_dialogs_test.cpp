@@ -121,7 +121,7 @@ TEST_F(Resources, StoresOnlyValuesOnOfferAndDeletesThoseOfAnUnusedKind) {
     dialog.Item(IDC_IRQ).Type("9");
     dialog.Click(IDOK);
     EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("not supported"));
-    EXPECT_TRUE(dialog.Item(IDC_IRQ).HasFocus());
+    EXPECT_TRUE(WaitUntil([&] { return dialog.Item(IDC_IRQ).HasFocus(); }));
     EXPECT_EQ(Parameters(), (Numbers{{"DMANumber", 1}}));
 
     dialog.Item(IDC_IRQ).Type("*10");

@@ -321,7 +321,8 @@ void ExpectRefusals(const ui::Window& dialog, const NameFields& fields,
   dialog.Item(fields.description).Type("");
   dialog.Click(fields.button);
   EXPECT_THAT(ui::Answer(fields.declineNoDescription).c_str(), HasSubstr("no description"));
-  EXPECT_TRUE(dialog.Item(fields.focusAfterDeclining).HasFocus());
+  // The focus comes back once the box has gone.
+  EXPECT_TRUE(WaitUntil([&] { return dialog.Item(fields.focusAfterDeclining).HasFocus(); }));
 }
 
 TEST_F(Page, TheDialogsRefuseNamesThatAreTakenOrCannotBeStored) {
