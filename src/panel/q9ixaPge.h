@@ -122,6 +122,13 @@ class CPropPageDevice final : public CPropertyPage {
 
   // A board's property library (q9ixaPge_properties.cpp)
   void OnButtonProperties();
+  // Whether the set must not be changed now, with the message that says why.
+  BOOL HasConfigurationOpenConnections(const CString& strLogdevice, CString* pText,
+                                       CString* pCaption) const;
+  BOOL IsConfigurationLockedByXdbParameters(const CString& strLogdevice, CString* pText,
+                                            CString* pCaption) const;
+  BOOL IsConfigurationLockedApplication(const CString& strLogdevice, CString* pText,
+                                        CString* pCaption) const;
   void EditWorkingCopy(const CString& logDevice, const EntryName& entry);
   LONG CallPropertyLibrary(const EntryName& entry, const CString& edited, const CString& logDevice);
   void ReportMissingLibrary(const EntryName& entry);
