@@ -488,6 +488,7 @@ TEST_F(Install, ADefinitionThatCannotBeInstalledCanStillBeSelected) {
 
 // ---- The page's buffer ----
 
+// Mends: a save that failed went on to install.
 TEST_F(Install, UnsavedEditsAreSavedFirstOrNothingIsInstalled) {
   StartPanel();
   sheet.Item(IDC_LOG_DEVICES).ClickRow(sample::kUserSet);
@@ -506,6 +507,18 @@ TEST_F(Install, UnsavedEditsAreSavedFirstOrNothingIsInstalled) {
   EXPECT_FALSE(ui::HasMessage());
   EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
   EXPECT_EQ(Assignment(), sample::kCellBusSet);
+
+  // Nor after a save that failed.
+  {
+    const ProtectedKey assignment(reg::Path(kKeyLogNames, kDefaultLogName), Writers::kNobody);
+    dialog.Click(IDC_INSTALL);
+    ui::Answer(IDOK);
+    ui::Answer(IDYES);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be changed (error 5)"));
+    Settle(dialog);
+    EXPECT_FALSE(ui::HasMessage());
+    EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
+  }
 
   dialog.Click(IDC_INSTALL);
   ui::Answer(IDOK);
