@@ -1,4 +1,6 @@
 // The install dialog, opened from the Access Path page of a real panel, against the real server.
+#include <numeric>
+#include <thread>
 #include <vector>
 
 #include "framework/module.h"
@@ -546,6 +548,42 @@ TEST_F(Install, ChangesRefillTheDialogAndCloseThenReloadsThePage) {
   EXPECT_EQ(sets.Selection(), sample::kCellBusSet);
   sheet.Click(IDCANCEL);
   EXPECT_EQ(m_run->Result(), 0);
+}
+
+// Nothing starts this watcher, but a caller may: it counts each change of the tree that it watches.
+TEST_F(Install, TheRegistryWatcherPostsEachChangeOfItsTree) {
+  const Owned<HWND, DestroyWindow> window(
+      CreateWindowA("STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+  const WatchNotifyParams params = {true, kKeyDlls, window.Get()};
+  g_bWatchNotifications = true;
+  std::atomic<bool> ended = false;
+  std::thread watcher([&] {
+    WatchForRegistryNotifications(const_cast<WatchNotifyParams*>(&params));
+    ended = true;
+  });
+  std::vector<WPARAM> counts;
+  int change = 0;
+  for (const size_t wanted : {1u, 2u}) {
+    // Until the watcher has registered, a change passes unseen: each try is a new one.
+    EXPECT_TRUE(WaitUntil([&] {
+      reg::Put(reg::Path(Board(sample::kBoard, sample::kBoardName), kSubKeyNdi),
+               {{"BoardMap", std::to_string(++change)}});
+      MSG message = {};
+      while (PeekMessageA(&message, window.Get(), kMessageRegNotify, kMessageRegNotify, PM_REMOVE))
+        counts.push_back(message.wParam);
+      return counts.size() >= wanted;
+    }));
+  }
+  // It ends at the next change that it sees.
+  g_bWatchNotifications = false;
+  EXPECT_TRUE(WaitUntil([&] {
+    reg::Put(kKeyDlls, {{"Woken", std::to_string(++change)}});
+    return ended.load();
+  }));
+  watcher.join();
+  std::vector<WPARAM> expected(counts.size());
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(counts, expected);
 }
 
 TEST_F(Install, APanelThatIsToInstallFirstOpensTheDialogOnce) {
