@@ -54,10 +54,10 @@ ChangeWatcher::ChangeWatcher(const CString& logDevice) : m_logDevice(logDevice) 
       LogDeviceNotifyChange(m_logDevice, TRUE, 0, kEventChanged, &changed, &kNotifyReserved);
   m_changed.Reset(changed);
   m_registered = result == ERROR_SUCCESS;
-  if (m_registered) m_thread.Start(Main, this);
+  if (m_registered) m_thread.Start(WatchLogdeviceForNotifications, this);
 }
 
-DWORD WINAPI ChangeWatcher::Main(void* self) {
+DWORD WINAPI ChangeWatcher::WatchLogdeviceForNotifications(void* self) {
   auto& watcher = *static_cast<ChangeWatcher*>(self);
   while (WaitFor(watcher.m_changed.Get(), watcher.m_thread.StopEvent())) ++watcher.m_changes;
   return 0;
@@ -82,11 +82,11 @@ FlushServer::FlushServer(CRegBuffer& buffer, const CString& temp, const CopyMark
   m_failed = NewEvent(kEventFlushError, &g_sa);
   // The request event goes last: a caller takes it as the sign that the answers are there.
   if (m_stored && m_failed) m_request = NewEvent(kEventFlushRequest);
-  m_serving = m_request && m_thread.Start(Main, this);
+  m_serving = m_request && m_thread.Start(WatchForFlushNotifications, this);
   trace.Result(m_serving);
 }
 
-DWORD WINAPI FlushServer::Main(void* self) {
+DWORD WINAPI FlushServer::WatchForFlushNotifications(void* self) {
   auto& server = *static_cast<FlushServer*>(self);
   while (WaitFor(server.m_request.Get(), server.m_thread.StopEvent())) {
     SetEvent(server.Flush() ? server.m_stored.Get() : server.m_failed.Get());

@@ -39,7 +39,7 @@ class ChangeWatcher {
   int Changes() const { return m_changes; }
 
  private:
-  static DWORD WINAPI Main(void* self);
+  static DWORD WINAPI WatchLogdeviceForNotifications(void* self);
 
   const CString m_logDevice;
   UniqueHandle m_changed;
@@ -61,7 +61,7 @@ class FlushServer {
   void Stop();
 
  private:
-  static DWORD WINAPI Main(void* self);
+  static DWORD WINAPI WatchForFlushNotifications(void* self);
   bool Flush();
 
   CRegBuffer& m_buffer;

@@ -336,7 +336,7 @@ bool CDialogInstallDevices::OnCommand(int id, int code) {
       OnCbOnlyReadyBoards();
       return true;
     case IDC_RESOURCES:
-      OnSelchangeListInstBoards();
+      OnButtonResources();
       return true;
     default:
       return false;

@@ -71,6 +71,7 @@ class CDialogInstallDevices final : public CDialog {
   void DecorateButtons();
   void ShowReadOnlyNoteOnce();
   void OnCbOnlyReadyBoards();
+  void OnButtonResources() { OnSelchangeListInstBoards(); }
 
   // Refresh and closing
   void OnRegNotify();

@@ -35,6 +35,11 @@ class CPropPageDevice final : public CPropertyPage {
   CString LogDeviceAt(int row) const { return m_arrLogDevices.At(row); }
   CString SelectedLogDevice() const { return LogDeviceAt(m_lbLogDevices.GetCurSel()); }
 
+  // A longer tip of five lines, for a caller that wants one: the set's name as the configuration
+  // describes it, its network, baud rate and bus, and its open connections. Always TRUE.
+  BOOL GetInfoTipText(int iItem, CString& strTipText) const;
+  static CString InfoTipText(const CString& logDevice);
+
   // Set by the sheet
   CWnd* m_pOwner = nullptr;  // of the windows of a board's property library
   CPropSheetMain* m_pPropSheet = nullptr;
@@ -117,6 +122,13 @@ class CPropPageDevice final : public CPropertyPage {
 
   // A board's property library (q9ixaPge_properties.cpp)
   void OnButtonProperties();
+  // Whether the set must not be changed now, with the message that says why.
+  BOOL HasConfigurationOpenConnections(const CString& strLogdevice, CString* pText,
+                                       CString* pCaption) const;
+  BOOL IsConfigurationLockedByXdbParameters(const CString& strLogdevice, CString* pText,
+                                            CString* pCaption) const;
+  BOOL IsConfigurationLockedApplication(const CString& strLogdevice, CString* pText,
+                                        CString* pCaption) const;
   void EditWorkingCopy(const CString& logDevice, const EntryName& entry);
   LONG CallPropertyLibrary(const EntryName& entry, const CString& edited, const CString& logDevice);
   void ReportMissingLibrary(const EntryName& entry);

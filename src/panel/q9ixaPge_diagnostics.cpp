@@ -100,6 +100,7 @@ void CPropPageDevice::OnButtonDiagnosis() {
 
   const LoadedEntry<Q9_DIAGNOSTICS_ENTRY> diagnostics(*entry, IDS_ERROR);
   if (diagnostics) {
+    // Nothing that it can call changes this library's language or help file: none to restore.
     diagnostics(m_hWnd, logDevice, temp.Name());
   } else if (diagnostics.Result() == WQSP_ERR_CANT_START_DLL) {
     ShowMessage(this, FormatResString(IDS_CANNOT_START_FILE, entry->library), IDS_ERROR,

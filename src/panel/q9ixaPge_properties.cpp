@@ -10,6 +10,7 @@
 #include "panel/library_threads.h"
 #include "panel/messages.h"
 #include "panel/q9ixaPge.h"
+#include "panel/q9ixatdx.h"
 #include "q9ixatdx/registry.hpp"
 #include "q9ixatdx/routed_registry.hpp"
 #include "q9ixatdx/strings.hpp"
@@ -99,15 +100,17 @@ void CPropPageDevice::EditWorkingCopy(const CString& logDevice, const EntryName&
   const CString deviceId = m_regBuffer.Text(LogDeviceKey(logDevice), kValueDeviceId);
   CopyMarks marks = {.logDevice = logDevice};
   std::optional<bool> releasesProject;  // asked only about a set that is not in use
-  if (OpenConnectionsOfLogDevice(logDevice) > 0) {
+  CString text;
+  CString caption;
+  if (HasConfigurationOpenConnections(logDevice, &text, &caption)) {
     marks.onlyLook = true;
     if (WarnsOfOpenConnections(logDevice, deviceId)) {
-      ShowMessage(this, IDS_PROPERTIES_IN_USE, IDS_WARNING, MB_OK | MB_ICONEXCLAMATION);
+      nMessageBox(this, text, caption, MB_OK | MB_ICONEXCLAMATION, 0, theApp.m_sLangExt[0]);
     }
-  } else if (HasProjectValues(m_regBuffer, logDevice)) {
-    releasesProject =
-        ShowMessage(this, IDS_ASK_CHANGE_PROJECT_VALUES, IDS_WARNING, MB_YESNO | MB_ICONEXCLAMATION,
-                    IDS_ASK_CHANGE_PROJECT_VALUES) == IDYES;
+  } else if (!IsConfigurationLockedByXdbParameters(logDevice, &text, &caption) &&
+             IsConfigurationLockedApplication(logDevice, &text, &caption)) {
+    releasesProject = nMessageBox(this, text, caption, MB_YESNO | MB_ICONEXCLAMATION,
+                                  IDS_ASK_CHANGE_PROJECT_VALUES, theApp.m_sLangExt[0]) == IDYES;
   }
 
   TempLogDevice temp;
@@ -152,6 +155,29 @@ void CPropPageDevice::EditWorkingCopy(const CString& logDevice, const EntryName&
   } else {
     CarryRegisterOver(temp.Name(), logDevice);
   }
+}
+
+BOOL CPropPageDevice::HasConfigurationOpenConnections(const CString& strLogdevice, CString* pText,
+                                                      CString* pCaption) const {
+  *pText = sLoadResString(IDS_PROPERTIES_IN_USE);
+  *pCaption = sLoadResString(IDS_WARNING);
+  return OpenConnectionsOfLogDevice(strLogdevice) > 0;
+}
+
+// This panel keeps no set for the values of a configuration database.
+BOOL CPropPageDevice::IsConfigurationLockedByXdbParameters(const CString& /*strLogdevice*/,
+                                                           CString* pText,
+                                                           CString* pCaption) const {
+  *pText = sLoadResString(IDS_LOCKED_BY_DATABASE);
+  *pCaption = sLoadResString(IDS_WARNING);
+  return FALSE;
+}
+
+BOOL CPropPageDevice::IsConfigurationLockedApplication(const CString& strLogdevice, CString* pText,
+                                                       CString* pCaption) const {
+  *pText = sLoadResString(IDS_ASK_CHANGE_PROJECT_VALUES);
+  *pCaption = sLoadResString(IDS_WARNING);
+  return HasProjectValues(m_regBuffer, strLogdevice);
 }
 
 LONG CPropPageDevice::CallPropertyLibrary(const EntryName& entry, const CString& edited,

@@ -11,11 +11,14 @@
 #include "q9ixatdx/board.h"
 #include "q9ixatdx/q9ixatdx.h"
 #include "q9ixatdx/strings.hpp"
+#include "q9ixatdx/values.hpp"
+#include "services/q9ixaSS_enum_lists.h"
 #include "services/q9ixaSS_libraries.h"
 
 namespace {
 
 constexpr char kValueTooltip[] = "Tooltip";
+constexpr char kValueBaudrate[] = "baudrate";
 // The library may write a little past the length that it is given.
 constexpr int kTipSlack = 10;
 
@@ -70,4 +73,38 @@ std::optional<CString> CPropPageDevice::LibraryTip(const EntryName& entry, const
   function(copy ? kTipLogDevice : logDevice.c_str(), text.data(), length, &reserved);
   text.back() = '\0';
   return CString(text.data());
+}
+
+BOOL CPropPageDevice::GetInfoTipText(int iItem, CString& strTipText) const {
+  strTipText = InfoTipText(LogDeviceAt(iItem));
+  return TRUE;
+}
+
+// What the configuration cannot tell keeps the values of the most common set.
+CString CPropPageDevice::InfoTipText(const CString& logDevice) {
+  TraceCall trace("logDevice=%s", logDevice);
+  CString name = logDevice;
+  CString network = "MPI";
+  CString baudrate = "187,5";
+  CString bus = "DP";
+  CString online;
+
+  WQSP_LogDeviceGetNdi(logDevice, kValueDefLogDevice, &name);
+  if (WQSP_LogDeviceGetValue(logDevice, kValueCpType, &network) == ERROR_SUCCESS) {
+    if (EqualsNoCase(network, "1")) network = "Profibus";
+    if (network == "0") bus.Empty();
+  }
+  WQSP_LogDeviceGetValue(logDevice, kValueBaudrate, &baudrate);
+  CStringList entries;
+  WQSP_LogDeviceGetMostSpecializedEnumList(logDevice, kValueBaudrate, &entries);
+  for (const CString& entry : entries) {
+    if (!EqualsNoCase(EnumEntryValue(entry), baudrate)) continue;
+    baudrate = EnumEntryText(entry);
+    break;
+  }
+  if (const int connections = OpenConnectionsOfLogDevice(logDevice); connections > 0) {
+    online = Format("%d ONL", connections);
+  }
+  return Format(" %s\n %s\n %s\n %s\n %s\n", name.c_str(), network.c_str(), baudrate.c_str(),
+                bus.c_str(), online.c_str());
 }

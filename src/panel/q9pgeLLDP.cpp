@@ -107,7 +107,7 @@ void CProPageLLDP::AddInstBoard(const CBoardInfo& adapter) {
                                            CListBoxHorScroll::kNoIcon);
   if (row < 0) return;
   m_listBoards.push_back(adapter);
-  m_listAdapters.SetCheck(row, ReadFlag(adapter.m_sBoardDisp));
+  SetAdapterCheck(row, ReadFlag(adapter.m_sBoardDisp) ? 1 : 0);
 }
 
 void CProPageLLDP::ShowStation() {
@@ -141,8 +141,10 @@ bool CProPageLLDP::OnNotify(NMHDR& header, LRESULT&) {
 // Gives a row that has lost its box a clear one again.
 void CProPageLLDP::OnItemchangedAdapterList(const NMLISTVIEW& change) {
   if (IsChecked(change.uOldState) != IsChecked(change.uNewState))
-    m_listAdapters.SetCheck(change.iItem, IsChecked(change.uNewState));
+    SetAdapterCheck(change.iItem, IsChecked(change.uNewState) ? 1 : 0);
 }
+
+void CProPageLLDP::SetAdapterCheck(int row, int check) { m_listAdapters.SetCheck(row, check != 0); }
 
 void CProPageLLDP::OnUpdateStationName() {
   m_bNameChanged = true;

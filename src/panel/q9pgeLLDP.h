@@ -29,6 +29,8 @@ class CProPageLLDP final : public CPropertyPage {
   void OnItemchangedAdapterList(const NMLISTVIEW& change);
   void OnUpdateStationName();
   void OnButtonReset();
+  // `check` 1 sets the row's box, 0 clears it.
+  void SetAdapterCheck(int row, int check);
 
   void ApplyRights();
   void AddInstBoard(const CBoardInfo& adapter);

@@ -17,6 +17,6 @@ BOOL CWarning::OnInitDialog() {
 
 bool CWarning::OnCommand(int id, int code) {
   if (code != BN_CLICKED || (id != IDYES && id != IDNO)) return false;
-  EndDialog(id);
+  id == IDYES ? OnYes() : OnNo();
   return true;
 }

@@ -17,6 +17,8 @@ class CWarning final : public CDialog {
   void DoDataExchange() override;
   BOOL OnInitDialog() override;
   bool OnCommand(int id, int code) override;
+  void OnYes() { EndDialog(IDYES); }
+  void OnNo() { EndDialog(IDNO); }
 
   CListCtrl m_listInterfaces;
   CImageList m_images;

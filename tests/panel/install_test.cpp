@@ -1,4 +1,6 @@
 // The install dialog, opened from the Access Path page of a real panel, against the real server.
+#include <numeric>
+#include <thread>
 #include <vector>
 
 #include "framework/module.h"
@@ -488,6 +490,7 @@ TEST_F(Install, ADefinitionThatCannotBeInstalledCanStillBeSelected) {
 
 // ---- The page's buffer ----
 
+// Mends: a save that failed went on to install.
 TEST_F(Install, UnsavedEditsAreSavedFirstOrNothingIsInstalled) {
   StartPanel();
   sheet.Item(IDC_LOG_DEVICES).ClickRow(sample::kUserSet);
@@ -506,6 +509,18 @@ TEST_F(Install, UnsavedEditsAreSavedFirstOrNothingIsInstalled) {
   EXPECT_FALSE(ui::HasMessage());
   EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
   EXPECT_EQ(Assignment(), sample::kCellBusSet);
+
+  // Nor after a save that failed.
+  {
+    const ProtectedKey assignment(reg::Path(kKeyLogNames, kDefaultLogName), Writers::kNobody);
+    dialog.Click(IDC_INSTALL);
+    ui::Answer(IDOK);
+    ui::Answer(IDYES);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be changed (error 5)"));
+    Settle(dialog);
+    EXPECT_FALSE(ui::HasMessage());
+    EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
+  }
 
   dialog.Click(IDC_INSTALL);
   ui::Answer(IDOK);
@@ -533,6 +548,42 @@ TEST_F(Install, ChangesRefillTheDialogAndCloseThenReloadsThePage) {
   EXPECT_EQ(sets.Selection(), sample::kCellBusSet);
   sheet.Click(IDCANCEL);
   EXPECT_EQ(m_run->Result(), 0);
+}
+
+// Nothing starts this watcher, but a caller may: it counts each change of the tree that it watches.
+TEST_F(Install, TheRegistryWatcherPostsEachChangeOfItsTree) {
+  const Owned<HWND, DestroyWindow> window(
+      CreateWindowA("STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+  const WatchNotifyParams params = {true, kKeyDlls, window.Get()};
+  g_bWatchNotifications = true;
+  std::atomic<bool> ended = false;
+  std::thread watcher([&] {
+    WatchForRegistryNotifications(const_cast<WatchNotifyParams*>(&params));
+    ended = true;
+  });
+  std::vector<WPARAM> counts;
+  int change = 0;
+  for (const size_t wanted : {1u, 2u}) {
+    // Until the watcher has registered, a change passes unseen: each try is a new one.
+    EXPECT_TRUE(WaitUntil([&] {
+      reg::Put(reg::Path(Board(sample::kBoard, sample::kBoardName), kSubKeyNdi),
+               {{"BoardMap", std::to_string(++change)}});
+      MSG message = {};
+      while (PeekMessageA(&message, window.Get(), kMessageRegNotify, kMessageRegNotify, PM_REMOVE))
+        counts.push_back(message.wParam);
+      return counts.size() >= wanted;
+    }));
+  }
+  // It ends at the next change that it sees.
+  g_bWatchNotifications = false;
+  EXPECT_TRUE(WaitUntil([&] {
+    reg::Put(kKeyDlls, {{"Woken", std::to_string(++change)}});
+    return ended.load();
+  }));
+  watcher.join();
+  std::vector<WPARAM> expected(counts.size());
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(counts, expected);
 }
 
 TEST_F(Install, APanelThatIsToInstallFirstOpensTheDialogOnce) {

@@ -10,11 +10,13 @@
 #include "panel/Q9ixatup.h"
 #include "panel/help_request.h"
 #include "panel/languages.h"
+#include "panel/q9ixaPge.h"
 #include "panel/q9ixadlg_prepare.h"
 #include "panel/q9ixatdx.h"
 #include "q9ixatdx/definitions.hpp"
 #include "services/running_mode.h"
 #include "support/import_hook.h"
+#include "support/open_connections.h"
 #include "support/restricted_user.h"
 #include "support/sample.h"
 #include "support/ui.h"
@@ -235,6 +237,26 @@ TEST_F(Rights, TheRaisedCopyAssignsFromItsCommandLineOnlyWithTheRight) {
   EXPECT_EQ(run.Result(), 0);
   g_uac.reset();
   EXPECT_EQ(reg::Dump(kKeyLogNames), before);
+}
+
+// The long tip, which no list asks for: what the configuration cannot say keeps the defaults.
+TEST_F(Rights, TheLongTipDescribesTheSetInFiveLines) {
+  sample::Import();
+  reg::Put(reg::Path(kKeyLogDevices, "Bus 0"), {{"CP_TYPE", "0"}, {"baudrate", "9600"}});
+  reg::Put(reg::Path(kKeyLogDevices, "Bus 1"), {{"CP_TYPE", "1"}});
+  SetOpenConnections(Through::kLogDevice, "Bus 1", 2);
+  const struct {
+    const char* logDevice;
+    const char* tip;
+  } cases[] = {
+      {sample::kCellBusSet, " SB-100(CellBus)\n CELLBUS\n 187.5 kbit/s\n DP\n \n"},
+      {"Bus 0", " Bus 0\n 0\n 9600\n \n \n"},
+      {"Bus 1", " Bus 1\n Profibus\n 187,5\n DP\n 2 ONL\n"},
+      {"Nowhere", " Nowhere\n MPI\n 187,5\n DP\n \n"},
+  };
+  for (const auto& [logDevice, tip] : cases) {
+    EXPECT_EQ(CPropPageDevice::InfoTipText(logDevice), tip) << logDevice;
+  }
 }
 
 // Wide texts, since not every language fits the code page.
