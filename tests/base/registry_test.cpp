@@ -143,6 +143,28 @@ TEST_F(Registry, Enumerates) {
     EXPECT_TRUE(untouched->IsUntouched());
     EXPECT_EQ(untouched->size, DWORD{MAX_PATH});
   }
+
+  CString subKey = "kept";
+  EXPECT_EQ(Q9RegEnumKey(kKey, 2, subKey), WQSP_ERR_NO_MORE_ITEMS);
+  EXPECT_EQ(Q9RegEnumKey(kMissing, 0, subKey), WQSP_ERR_KEY_NOT_FOUND);
+  EXPECT_EQ(subKey, "kept");
+  EXPECT_EQ(Q9RegEnumKey(kKey, 1, subKey), 0);
+  EXPECT_EQ(subKey, "C");
+}
+
+TEST_F(Registry, OpensAKeyForTheCallerOrSaysWhyNot) {
+  UniqueKey opened;
+  EXPECT_EQ(Q9RegOpen(kKey, *opened.Put(), KEY_WRITE), 0);
+  EXPECT_EQ(RegSetValueExA(opened.Get(), "new", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1),
+            0);
+  EXPECT_EQ(reg::Get(kKey, "new"), "");
+  EXPECT_EQ(Q9RegOpen(kMissing, *opened.Put(), KEY_READ), WQSP_ERR_KEY_NOT_FOUND);
+  EXPECT_EQ(Q9RegOpen(nullptr, *opened.Put(), KEY_READ), ERROR_INVALID_PARAMETER);
+
+  const ProtectedKey protectedKey(kKey);
+  const RestrictedThread user;
+  EXPECT_EQ(Q9RegOpen(kKey, *opened.Put(), KEY_WRITE), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Q9RegOpen(kKey, *opened.Put(), KEY_READ), 0);
 }
 
 TEST_F(Registry, OtherFamilyWorksBelowItsRoot) {
@@ -155,6 +177,25 @@ TEST_F(Registry, OtherFamilyWorksBelowItsRoot) {
   GuardedBuffer buffer(5);
   EXPECT_EQ(Q9BRegGetValue(HKEY_CURRENT_USER, kOwnKey, "name", buffer.data(), &buffer.size), 0);
   EXPECT_EQ(std::string(buffer.data(), 5), "ab\0\0\0"s);
+  DWORD type = REG_NONE, size = 5;
+  BYTE typed[5] = {};
+  EXPECT_EQ(Q9BRegGetValueTyped(HKEY_CURRENT_USER, kOwnKey, "name", &type, typed, &size), 0);
+  EXPECT_EQ(std::tuple(type, size, CString(reinterpret_cast<char*>(typed))),
+            std::tuple(DWORD{REG_SZ}, 3ul, "ab"));
+
+  CString name = "kept", value = "kept";
+  EXPECT_EQ(Q9BRegEnumValue(HKEY_CURRENT_USER, kOwnKey, 1, name, value), WQSP_ERR_NO_MORE_ITEMS);
+  EXPECT_EQ(name + value, "keptkept");
+  EXPECT_EQ(Q9BRegEnumValue(HKEY_CURRENT_USER, kOwnKey, 0, name, value), 0);
+  EXPECT_EQ(name + '=' + value, "name=ab");
+  EXPECT_EQ(Q9BRegEnumKey(HKEY_CURRENT_USER, R"(Software\Made up)", 1, name),
+            WQSP_ERR_NO_MORE_ITEMS);
+  EXPECT_EQ(Q9BRegEnumKey(HKEY_CURRENT_USER, R"(Software\Made up)", 0, name), 0);
+  EXPECT_EQ(name, "Below");
+
+  UniqueKey opened;
+  EXPECT_EQ(Q9BRegOpen(HKEY_CURRENT_USER, kOwnKey, *opened.Put(), KEY_READ), 0);
+  EXPECT_EQ(RegQueryValueExA(opened.Get(), "name", nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(Q9BRegDelKey(HKEY_CURRENT_USER, R"(Software\Made up)"), 0);
   EXPECT_EQ(Q9BRegKeyExists(HKEY_CURRENT_USER, kOwnKey, KEY_READ), WQSP_ERR_KEY_NOT_FOUND);
 }

@@ -46,12 +46,22 @@ TEST(Text, LendsItsBuffer) {
 TEST(KeyPath, JoinsThePartsThatAreNotEmpty) {
   EXPECT_EQ(sKeyConcat("", "a", "", "b\\", "c"), R"(a\b\\c)");
   EXPECT_EQ(sKeyConcat("a", ""), "a");
+  EXPECT_EQ(sKeyConcat("", "a", ""), "a");
+  EXPECT_EQ(sKeyConcat("a", "", "b"), R"(a\b)");
+  EXPECT_EQ(sKeyConcat("a", "b", "", ""), R"(a\b)");
+  EXPECT_EQ(sKeyConcat("", "", "", "d"), "d");
 }
 
 TEST(SeparatedList, GivesUpItsItemsOneByOne) {
   CString list = "a, b;c";
   for (const char* item : {"a", " b", "c", ""})
     EXPECT_EQ(sFirstFromSeperatedListOneOf(&list, ",;"), item);
+  EXPECT_EQ(sFirstFromSeperatedListOneOf(nullptr, ","), "");
+
+  const CString kept = "a;b,c";
+  EXPECT_EQ(sFirstFromSeperatedListOneOf(kept, ",;"), "a");
+  EXPECT_EQ(sFirstFromSeperatedListOneOf(kept, ","), "a;b");
+  EXPECT_EQ(sFirstFromSeperatedListOneOf(kept, "|"), kept);
 }
 
 TEST(ResourceText, MissingIdGivesTheEmptyTextAndNotThePreviousOne) {
@@ -88,6 +98,14 @@ TEST(MessageBoxes, OfferHelpAndALanguageOnRequest) {
   nMessageBox(nullptr, "text", "title", MB_YESNO, 5, 'b');
   EXPECT_EQ(g_box.dwLanguageId, 0x0409u);
   EXPECT_THAT(app.requests, ElementsAre(testing::Pair(5, HELP_CONTEXT)));
+
+  // A caller of its own may pass on what Windows gave it.
+  HELPINFO help = {};
+  help.dwContextId = 9;
+  nMessageBoxHelpCallback(&help);
+  nMessageBoxHelpCallback(nullptr);
+  EXPECT_THAT(app.requests,
+              ElementsAre(testing::Pair(5, HELP_CONTEXT), testing::Pair(9, HELP_CONTEXT)));
 }
 
 TEST(MultiString, IsBoundedByItsLengthAlone) {

@@ -13,10 +13,27 @@ using testing::ElementsAre;
 constexpr DWORD k9x = VER_PLATFORM_WIN32_WINDOWS;
 constexpr DWORD kNT = VER_PLATFORM_WIN32_NT;
 
+OsVersion g_version;
+
+BOOL WINAPI ReportVersion(OSVERSIONINFOA* info) {
+  if (!g_version.IsKnown() || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOEXA)) return FALSE;
+  auto& extended = *reinterpret_cast<OSVERSIONINFOEXA*>(info);
+  extended.dwPlatformId = g_version.platform;
+  extended.dwMajorVersion = g_version.major;
+  extended.dwMinorVersion = g_version.minor;
+  extended.dwBuildNumber = g_version.build;
+  extended.wSuiteMask = g_version.suites;
+  return TRUE;
+}
+
+// Asks the exports, each of which reads the version anew.
 CString TestsPassedBy(const OsVersion& version) {
-  return Format("%s%s%s%s%s%s", version.IsPnPOs() ? "PnP " : "", version.IsWNT4() ? "NT4 " : "",
-                version.IsW2K() ? "2K " : "", version.IsW2KOrGreater() ? "2K+ " : "",
-                version.IsServer2008() ? "2008 " : "", version.IsVistaOrGreater() ? "Vista+ " : "");
+  g_version = version;
+  const ImportHook hook("GetVersionExA", ReportVersion);
+  return Format("%s%s%s%s%s%s%s", WQSP_IsPnPOs() ? "PnP " : "", WQSP_IsWNT4() ? "NT4 " : "",
+                WQSP_IsW2K() ? "2K " : "", WQSP_IsW2KPOrGreater() ? "2K+ " : "",
+                WQSP_IsServer2008() ? "2008 " : "", WQSP_IsVista() ? "Vista+ " : "",
+                WQSP_IsTerminalServicesEnabled() ? "TS " : "");
 }
 
 TEST(Version, PassesTheTestsOfItsGeneration) {
@@ -28,9 +45,13 @@ TEST(Version, PassesTheTestsOfItsGeneration) {
       {{kNT, 5, 1}, "PnP 2K+ "},
       {{kNT, 6, 0}, "PnP 2K+ 2008 Vista+ "},
       {{kNT, 10, 0}, "PnP 2K+ Vista+ "},
+      {{kNT, 6, 1, 7601, VER_SUITE_TERMINAL | VER_SUITE_ENTERPRISE}, "PnP 2K+ Vista+ TS "},
   };
   for (const auto& [version, passed] : cases) EXPECT_EQ(TestsPassedBy(version), passed);
   EXPECT_EQ(OsVersion{.suites = VER_SUITE_TERMINAL | VER_SUITE_ENTERPRISE}.TerminalServices(), 16);
+  // Wine is NT 6.1.
+  EXPECT_TRUE(WQSP_IsVista());
+  EXPECT_FALSE(WQSP_IsServer2008());
 }
 
 TEST(Version, PlatformComesWithTheBuildNumber) {
@@ -38,6 +59,11 @@ TEST(Version, PlatformComesWithTheBuildNumber) {
   EXPECT_EQ(WQSP_GetPlatform(platform, build), 0);
   EXPECT_EQ(platform, kNT);
   EXPECT_EQ(build, HIWORD(GetVersion()));
+
+  g_version = {};
+  const ImportHook hook("GetVersionExA", ReportVersion);
+  EXPECT_EQ(WQSP_GetPlatform(platform, build), WQSP_ERR_FAILED);
+  EXPECT_EQ(std::pair(platform, build), std::pair(kNT, DWORD{HIWORD(GetVersion())}));
 }
 
 CHILD_TEST(IsNoAdministrator) { EXPECT_FALSE(IsAdmin()); }
@@ -105,6 +131,14 @@ TEST(Sessions, AreOnlyTheConsoleUntilTheServicesAreLoaded) {
   EXPECT_FALSE(CTerminalServer::IsLoaded());
 }
 
+int WINAPI SeenFromAfar(int index) { return index == SM_REMOTESESSION; }
+
+TEST(Sessions, ARemoteOneIsToldByWindowsMetrics) {
+  EXPECT_EQ(CTerminalServer::IsRemoteSession(), 0);
+  const ImportHook metrics("GetSystemMetrics", SeenFromAfar);
+  EXPECT_NE(CTerminalServer::IsRemoteSession(), 0);
+}
+
 HANDLE WINAPI OpenAllButCom2(const char* name, DWORD, DWORD, SECURITY_ATTRIBUTES*, DWORD, DWORD,
                              HANDLE) {
   const bool opens = StartsWithNoCase(name, R"(\\.\)") && !ContainsNoCase(name, "COM2");
@@ -129,6 +163,8 @@ TEST(Ports, AreListedInTextOrderWithTheBusyOnesMarked) {
   EXPECT_THAT(ports, ElementsAre("LPT1,LPT1"));
   WQSP_GetPortList(ports, nullptr);
   EXPECT_THAT(ports, ElementsAre("COM1,COM1", "COM11,COM11", "COM2,*COM2", "COM27,COM27"));
+  GetPortList(ports, PORT_PARALLEL);
+  EXPECT_THAT(ports, ElementsAre("LPT1,LPT1"));
 }
 
 }  // namespace
