@@ -1,4 +1,5 @@
 // What the configuration layer offers only to the layers above it.
+#include "config/locks.h"
 #include "config/open_connections.h"
 #include "config/temp_sets.h"
 #include "config/values.h"
@@ -48,6 +49,21 @@ TEST_F(Internals, OpenConnectionsAreCountedForEachKindOfObject) {
   EXPECT_EQ(OpenConnectionsOfLogName("Same"), 2);
   EXPECT_EQ(OpenConnectionsOfLogDevice("Same"), 3);
   EXPECT_EQ(OpenConnectionsOfLogDevice("Card"), 0);
+}
+
+TEST_F(Internals, LockStatesTellWhoseTheLockIs) {
+  EXPECT_EQ(WQSP_LogDevice_bIsLocked("Card"), WQSP_NOT_LOCKED);
+  EXPECT_EQ(WQSP_LogNameLockState("Missing"), WQSP_NOT_LOCKED);
+  ASSERT_EQ(LogNameLock("Line"), 0);
+  EXPECT_EQ(WQSP_LogDevice_bIsLocked("Card"), WQSP_ERR_LOG_DEVICE_LOCKED_BY_YOURSELF);
+  EXPECT_EQ(WQSP_LogNameLockState("Line"), WQSP_ERR_LOG_NAME_LOCKED_BY_YOURSELF);
+  OnAnotherThread([] {
+    EXPECT_EQ(WQSP_LogDevice_bIsLocked("Card"), WQSP_ERR_LOG_DEVICE_LOCKED);
+    EXPECT_EQ(WQSP_LogNameLockState("Line"), WQSP_ERR_LOG_NAME_LOCKED);
+  });
+  EXPECT_EQ(LogNameUnlock("Line", 0), 0);
+  EXPECT_EQ(LogDeviceUnlock("Card", 0), 0);
+  EXPECT_EQ(WQSP_LogNameLockState("Line"), WQSP_NOT_LOCKED);
 }
 
 TEST_F(Internals, ValuesAreReadFromSubKeysAndInALanguage) {

@@ -1,5 +1,6 @@
 // Parameter sets, access points, temporary sets and templates, against the real server.
 #include "configuration.h"
+#include "q9ixatdx/definitions.hpp"
 #include "support/open_connections.h"
 
 using testing::ElementsAre;
@@ -28,6 +29,13 @@ TEST_F(ParameterSets, ValuesAndNdiValuesAreKeptApart) {
   EXPECT_EQ(WQSP_LogDeviceDelNdiEx("Card", "note"), 0);
   EXPECT_EQ(WQSP_LogDeviceGetNdi("Card", "note", &text), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(text, "ndi");
+
+  EXPECT_EQ(WQSP_LogDeviceSetNdi("Card", "note", "again"), 0);
+  EXPECT_EQ(reg::Get(NdiKey("Card"), "note"), "again");
+  EXPECT_EQ(WQSP_LogDeviceSetNdi("Card", "note", nullptr), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(WQSP_LogDeviceDelNdi("Card", "note"), 0);
+  EXPECT_EQ(reg::Get(NdiKey("Card"), "note"), std::nullopt);
+  EXPECT_EQ(WQSP_LogDeviceDelNdi("Card", "note"), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(ParameterSets, WordsAreStoredAsCodesAndCodesShownAsWords) {
@@ -137,6 +145,13 @@ TEST_F(AccessPoints, ANewOneIsDeletableAndAnExistingOneIsNotMadeSo) {
   EXPECT_EQ(WQSP_LogNameSetValue("Line", "enable_delete", "false"), 0);
   EXPECT_EQ(LogNameCreate("Line"), WQSP_ERR_KEY_EXISTS);
   EXPECT_EQ(Read(LogNameGetValue, "Line", "enable_delete"), "false");
+
+  CString value = "kept";
+  EXPECT_EQ(WQSP_LogNameGetValue("Line", "missing", value), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(WQSP_LogNameGetValue(nullptr, "enable_delete", value), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(value, "kept");
+  EXPECT_EQ(WQSP_LogNameGetValue("Line", "enable_delete", value), 0);
+  EXPECT_EQ(value, "false");
 }
 
 TEST_F(AccessPoints, AreDeletedOnlyWhenMarkedDeletableAndNotInUse) {
@@ -213,6 +228,8 @@ TEST_F(Templates, OfEachTypeAreListedAndRead) {
     SCOPED_TRACE(row.type);
     reg::Put(reg::Path(row.key, row.path), {{"one", "1"}, {"type", row.type}});
     EXPECT_THAT(Walk([&](DWORD i) { return Read(TemplateGetEnum, row.type, i); }),
+                ElementsAre(row.name));
+    EXPECT_THAT(Walk([&](DWORD i) { return Read(WQSP_TemplateGetEnumNoPrefix, row.type, i); }),
                 ElementsAre(row.name));
     EXPECT_EQ(TemplateExists(row.type, row.name, 0), 0);
     EXPECT_EQ(TemplateExists(row.type, "Unknown", 0), WQSP_ERR_KEY_NOT_FOUND);
