@@ -5,6 +5,7 @@
 #include "services/q9ixaSS_board_model.h"
 #include "services/q9ixaSS_mapping.h"
 #include "services/q9ixadlg_reports.h"
+#include "services/q9ixadlg_setup.h"
 #include "services/service_pattern.h"
 #include "support/open_connections.h"
 #include "support/restricted_user.h"
@@ -173,6 +174,22 @@ TEST_F(Boards, ANameThatIsNoKeyNameWritesNothing) {
   }
   EXPECT_FALSE(reg::Exists(Service("Ndi")));
   EXPECT_FALSE(reg::Exists(Service("DemoDrv")));
+}
+
+// Drivers from before WDM are gone, and with them what these calls would have found or changed.
+TEST_F(Boards, TheCallsForOlderDriversAndForRemovalChangeNothing) {
+  PutLibraryBoards({{"a", "2"}, {"b", nullptr}});
+  PutDriver("DemoDrv");
+  const CStringList before = reg::Dump(kKeyRoot), service = reg::Dump(Service("DemoDrv"));
+  for (const char* board : {"a", "b", "DemoDrv", static_cast<const char*>(nullptr)}) {
+    EXPECT_FALSE(WQSP_NtIntDriverLinkageExists(kId, "DemoDrv", 0, board));
+    EXPECT_EQ(WQSP_BoardSetNewIntMap(kId, board, "7"), 87);
+    EXPECT_EQ(WQSP_BoardSetNewIntNetMap(kId, "PCI\\DEMO", board, "7"), 87);
+  }
+  EXPECT_EQ(DeinstallBoard(kId), 0);
+  EXPECT_EQ(DeinstallBoard(nullptr), 0);
+  EXPECT_EQ(reg::Dump(kKeyRoot), before);
+  EXPECT_EQ(reg::Dump(Service("DemoDrv")), service);
 }
 
 TEST_F(Boards, EachSearchForNewOnesNumbersOne) {

@@ -180,6 +180,18 @@ TEST_F(DefinitionsTest, FillsEachFieldOfTheBoardRecord) {
   EXPECT_THAT(board.dwReserved2, ElementsAre(3, 4));
 
   EXPECT_EQ(WQSP_EnumInstBoardEx(1, &board), 259);
+  // The plain form takes the record's fields one by one.
+  std::fill_n(map, sizeof map, '\0');
+  DWORD sizes[6] = {40, 40, 40, 40, 40, 40}, state = 0;
+  EXPECT_EQ(
+      WQSP_EnumInstBoard(0, name, &sizes[0], deviceId, &sizes[1], netType, &sizes[2], hardwareId,
+                         &sizes[3], instanceId, &sizes[4], map, &sizes[5], &state),
+      0);
+  EXPECT_EQ(std::tuple(CString(map), sizes[5], state), std::tuple("12", 2ul, 512ul));
+  EXPECT_EQ(
+      WQSP_EnumInstBoard(0, nullptr, &sizes[0], deviceId, &sizes[1], netType, &sizes[2], hardwareId,
+                         &sizes[3], instanceId, &sizes[4], map, &sizes[5], &state),
+      87);
   for (const DWORD wrongSize : {68, 76}) {
     board.dwSize = wrongSize;
     EXPECT_EQ(WQSP_EnumInstBoardEx(0, &board), 87);

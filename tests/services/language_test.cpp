@@ -175,6 +175,9 @@ CHILD_TEST(SpeaksItalian) {
   EXPECT_EQ(g_sLangExt.Text(), "E");
   EXPECT_EQ(CurrentLanguageCode(), "IT");
   GetLanguage(nullptr);
+  CString name, langExt;
+  WQSP_GetLanguage(name, langExt);
+  EXPECT_EQ(name + ':' + langExt, ":E");
 }
 
 CHILD_TEST(HasNoLetter) {

@@ -166,10 +166,12 @@ TEST_F(FromDefinition, OnlyAnMpiSetGetsARotationTime) {
       {{{"CP_TYPE", "MPI"}}, {}},
   };
   for (const auto& [values, time] : cases) {
-    reg::Erase(Set("Old"));
-    reg::Put(Set("Old"), values);
-    WQSP_SpezielleBerechnungenEx("Old");
-    EXPECT_EQ(reg::Get(Set("Old"), "ttr"), time) << testing::PrintToString(values);
+    for (auto* calculate : {WQSP_SpezielleBerechnungenEx, WQSP_SpezielleBerechnungen}) {
+      reg::Erase(Set("Old"));
+      reg::Put(Set("Old"), values);
+      calculate("Old");
+      EXPECT_EQ(reg::Get(Set("Old"), "ttr"), time) << testing::PrintToString(values);
+    }
   }
 }
 

@@ -238,6 +238,9 @@ TEST_F(RoutingTest, ThePlainFunctionsGoStraightToTheRegistry) {
   EXPECT_EQ(WQSP_RegDelKey(key), 0);
   EXPECT_FALSE(reg::Exists(key));
   EXPECT_EQ(reg::Get(key + '2', "Name"), "text");
+  EXPECT_EQ(WQSP_RegCopyKey(key + '2', kBoard), 8010);
+  EXPECT_EQ(WQSP_RegCopyKey(key + '2', key), 0);
+  EXPECT_EQ(reg::Dump(key), reg::Dump(key + '2'));
 
   UniqueKey root;
   EXPECT_EQ(WQSP_RegOpen(nullptr, root.Put(), KEY_READ), 0);
