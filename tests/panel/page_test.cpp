@@ -133,6 +133,47 @@ TEST_F(Page, AccessPointsAreAddedAndDeletedInTheirDialog) {
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
 }
 
+// The page keeps its own Add and Delete buttons for access points hidden; they work all the same.
+TEST_F(Page, TheHiddenAccessPointButtonsAddAndDelete) {
+  const auto press = [](const ui::Window& sheet, int id) {
+    const ui::Window button = sheet.Item(id);
+    EXPECT_FALSE(button.IsVisible());
+    ui::Window(GetParent(button.Handle()))
+        .Act(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button.Handle()));
+  };
+  const auto isChosen = [](const ui::Window& sheet, const char* name) {
+    return WaitUntil([&] { return sheet.Item(IDC_LOG_NAMES).Selection().Find(name) == 0; });
+  };
+  {
+    ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+    const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+    press(sheet, IDC_ADD_LOG_NAME);
+    const ui::Window dialog = ui::WaitFor("Add Access Point");
+    dialog.Item(IDC_NEW_LOG_NAME).Type("MONITOR");
+    dialog.Item(IDC_NEW_LOG_NAME_DESC).Type("The test rig");
+    dialog.Click(IDOK);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("already exists"));
+    dialog.Item(IDC_NEW_LOG_NAME).Type("TESTER");
+    dialog.Click(IDOK);
+    EXPECT_TRUE(isChosen(sheet, "TESTER"));
+    sheet.Click(IDOK);
+    EXPECT_EQ(run.Result(), 0);
+  }
+  EXPECT_EQ(reg::Get(plant::Point("TESTER"), "DescText"), "The test rig");
+  EXPECT_EQ(reg::Get(plant::Point("TESTER"), "enable_delete"), "true");
+  {
+    ui::Run run([] { return RunWQPCPanal("TESTER"); });
+    const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+    EXPECT_TRUE(isChosen(sheet, "TESTER"));
+    press(sheet, IDC_DELETE_LOG_NAME);
+    EXPECT_TRUE(isChosen(sheet, kDefaultLogName));
+    sheet.Click(IDOK);
+    EXPECT_EQ(run.Result(), 0);
+  }
+  EXPECT_FALSE(reg::Exists(plant::Point("TESTER")));
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
+}
+
 // A user who may only look: the clicks select, Delete stays off, and Close stores nothing. Under
 // Wine this user is an administrator, so Copy offers raised rights in its place.
 CHILD_TEST(OnlyLooks) {

@@ -1,5 +1,6 @@
 // The panel's building blocks, on the test's own thread: board list, progress window, help topics,
 // mode flags, and the layouts in every language.
+#include <future>
 #include <set>
 
 #include "base/caller_buffer.h"
@@ -13,6 +14,7 @@
 #include "panel/q9ixaPge.h"
 #include "panel/q9ixadlg_prepare.h"
 #include "panel/q9ixatdx.h"
+#include "panel/registry_watch.h"
 #include "q9ixatdx/definitions.hpp"
 #include "services/running_mode.h"
 #include "support/import_hook.h"
@@ -103,6 +105,19 @@ TEST_F(BoardList, AClickNeverLeavesItWithoutASelectionAndTogglesOnlyABox) {
     user.ClickRowBox(0);
     EXPECT_EQ(list.GetCheck(0), checked);
   }
+}
+
+TEST_F(BoardList, KeepsColumnWidthsButLetsTheColumnsSizeThemselves) {
+  list.InsertColumn(1, "Number", LVCFMT_LEFT, 40);
+  Fill({"Card\tBoard 1"});
+  const auto widthOf = [&](int column) {
+    return SendMessageA(list.m_hWnd, LVM_GETCOLUMNWIDTH, column, 0);
+  };
+  const LRESULT first = widthOf(0), second = widthOf(1);
+  const WORD widths[] = {300, 5};
+  EXPECT_EQ(list.SetColumnWidths(2, widths), 1);
+  EXPECT_EQ(list.SetColumnWidths(-1, nullptr), 1);
+  EXPECT_EQ(std::pair(widthOf(0), widthOf(1)), std::pair(first, second));
 }
 
 CString StoredDuration() {
@@ -307,6 +322,61 @@ void ExpectWholeLabels(HMODULE language, UINT id, HWND parent, HWND shown) {
     GetWindowTextW(control, seen, MAX_PATH);
     EXPECT_EQ(std::wstring(seen), std::wstring(wanted)) << "control " << GetDlgCtrlID(control);
   }
+}
+
+TEST(Application, ReadsThePlatformAsTheExportDoes) {
+  DWORD platform = 0, build = 0, appPlatform = 0, appBuild = 0;
+  ASSERT_EQ(WQSP_GetPlatform(platform, build), 0);
+  EXPECT_EQ(CQ9ixatdApp::GetPlatform(appPlatform, appBuild), 0);
+  EXPECT_EQ(std::pair(appPlatform, appBuild), std::pair(platform, build));
+  EXPECT_EQ(theApp.GetReserved(), 0u);
+}
+
+class RegistryWatch : public ConfigurationTest {
+ protected:
+  RegistryWatch() { reg::Put(kWatched); }
+  ~RegistryWatch() override { g_bWatchNotifications = false; }
+
+  // Changes the tree until the watcher has posted, and gives the count it posted.
+  std::optional<WPARAM> NextCount() {
+    MSG message = {};
+    const bool posted = WaitUntil([&] {
+      reg::Put(reg::Path(kWatched, "Below"), {{"change", Format("%lu", ++m_changes)}});
+      return PeekMessageA(&message, m_window.Get(), kMessageRegNotify, kMessageRegNotify,
+                          PM_REMOVE) != FALSE;
+    });
+    if (!posted) return {};
+    return message.wParam;
+  }
+
+  const CString kWatched = reg::Path(kKeyRoot, "Watched");
+  const OwnedWindow m_window = OwnedWindow(CreateWindowExA(
+      0, "Static", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+  DWORD m_changes = 0;
+};
+
+TEST_F(RegistryWatch, TellsOfEachChangeInTheTreeUntilItIsStopped) {
+  const WatchNotifyParams params{true, kWatched, m_window.Get()};
+  g_bWatchNotifications = true;
+  auto watcher = std::async(std::launch::async, WatchForRegistryNotifications,
+                            const_cast<WatchNotifyParams*>(&params));
+  EXPECT_EQ(NextCount(), 0u);
+  EXPECT_EQ(NextCount(), 1u);
+
+  g_bWatchNotifications = false;
+  EXPECT_TRUE(WaitUntil([&] {
+    reg::Put(kWatched, {{"change", Format("%lu", ++m_changes)}});
+    return watcher.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready;
+  }));
+  EXPECT_EQ(watcher.get(), 0u);
+}
+
+TEST_F(RegistryWatch, EndsAtOnceWhenTheKeyCannotBeWatched) {
+  WatchNotifyParams params{true, reg::Path(kKeyRoot, "Missing"), m_window.Get()};
+  g_bWatchNotifications = true;
+  EXPECT_EQ(WatchForRegistryNotifications(&params), 0u);
+  MSG message = {};
+  EXPECT_FALSE(PeekMessageA(&message, m_window.Get(), 0, 0, PM_REMOVE));
 }
 
 // Each language is measured on a Windows of its own code page, in the font that it gets there.
