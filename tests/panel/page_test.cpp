@@ -133,14 +133,33 @@ TEST_F(Page, AccessPointsAreAddedAndDeletedInTheirDialog) {
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
 }
 
-// The page keeps its own Add and Delete buttons for access points hidden; they work all the same.
+// The page keeps some controls hidden; what they do works all the same.
+void UseHidden(const ui::Window& sheet, int id, int code) {
+  const ui::Window control = sheet.Item(id);
+  EXPECT_FALSE(control.IsVisible());
+  ui::Window(GetParent(control.Handle()))
+      .Act(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control.Handle()));
+}
+
+TEST_F(Page, TheHiddenNetworkTypeFilterListsTheSetsOfTheType) {
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const ui::Window sets = sheet.Item(IDC_LOG_DEVICES);
+  for (const char* type : {"DIAL", "Field bus"}) {
+    SCOPED_TRACE(type);
+    sheet.Item(IDC_NET_TYPES).Send(CB_SELECTSTRING, -1, reinterpret_cast<LPARAM>(type));
+    UseHidden(sheet, IDC_NET_TYPES, CBN_SELCHANGE);
+    const bool dial = CString(type) == "DIAL";
+    EXPECT_EQ(Contains(sets.Rows(), "Modem"), dial);
+    EXPECT_EQ(Contains(sets.Rows(), "Card2"), !dial);
+  }
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Stored(), m_before);
+}
+
 TEST_F(Page, TheHiddenAccessPointButtonsAddAndDelete) {
-  const auto press = [](const ui::Window& sheet, int id) {
-    const ui::Window button = sheet.Item(id);
-    EXPECT_FALSE(button.IsVisible());
-    ui::Window(GetParent(button.Handle()))
-        .Act(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button.Handle()));
-  };
+  const auto press = [](const ui::Window& sheet, int id) { UseHidden(sheet, id, BN_CLICKED); };
   const auto isChosen = [](const ui::Window& sheet, const char* name) {
     return WaitUntil([&] { return sheet.Item(IDC_LOG_NAMES).Selection().Find(name) == 0; });
   };

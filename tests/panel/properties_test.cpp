@@ -215,6 +215,18 @@ TEST_F(Properties, WithoutAWorkingCopyTheLibraryIsNotCalledAndNoOtherSetIsDelete
   EXPECT_EQ(panel.End(IDCANCEL), 0);
 }
 
+TEST_F(Properties, ALibraryWithoutTheEntryIsReportedAndChangesNothing) {
+  reg::Put(reg::Path(Set(kUserSet), kSubKeyNdi), {{kValuePropSheet, "SampleBoard.dll,Missing"}});
+  const CStringList before = reg::Dump(kKeyLogDevices);
+  Panel panel;
+  panel.sheet.Item(IDC_LOG_DEVICES).ClickRow(kUserSet);
+  panel.sheet.Click(IDC_PROPERTIES);
+  EXPECT_EQ(ui::Answer(IDOK), "Cannot start file 'SampleBoard.dll'.");
+  EXPECT_THAT(WorkingSets(), IsEmpty());
+  EXPECT_EQ(panel.End(IDCANCEL), 0);
+  EXPECT_EQ(reg::Dump(kKeyLogDevices), before);
+}
+
 TEST_F(Properties, ASetInUseOrKeptByItsProjectIsOnlyShownAndADoubleClickOpensItToo) {
   const struct {
     const char* name;
