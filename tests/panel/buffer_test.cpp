@@ -149,6 +149,10 @@ TEST_F(Buffer, LeavesWhatOtherProgramsHaveChangedSinceTheLoad) {
   const reg::Values monitor = reg::ValuesOf(Point("MONITOR"));
 
   buffer.LogNameMapLogDevice("Q9ONLINE", "Modem");
+  CString assigned;
+  EXPECT_EQ(buffer.LogNameGetLogDevice("Q9ONLINE", &assigned), 0);
+  EXPECT_EQ(assigned, "Modem");
+  EXPECT_EQ(buffer.LogNameGetLogDevice("Missing", &assigned), WQSP_ERR_KEY_NOT_FOUND);
   buffer.LogDeviceDelete("Card");
   ASSERT_EQ(Save(), 0);
 

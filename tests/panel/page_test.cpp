@@ -133,6 +133,26 @@ TEST_F(Page, AccessPointsAreAddedAndDeletedInTheirDialog) {
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
 }
 
+// As a multi-line edit sends them: to the page, which hands them on to the sheet.
+TEST_F(Page, EnterAndEscapeThatReachThePageEndTheSheet) {
+  for (const int button : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(button);
+    ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+    const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+    AssignTwoSets(sheet);
+    ui::Window(GetParent(sheet.Item(IDC_LOG_DEVICES).Handle()))
+        .Act(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    if (button == IDOK) {
+      EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("  MONITOR => Card\n"));
+    }
+    EXPECT_EQ(run.Result(), 0);
+    if (button == IDCANCEL) {
+      EXPECT_EQ(plant::Stored(), m_before);
+    }
+  }
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card");
+}
+
 // The page keeps some controls hidden; what they do works all the same.
 void UseHidden(const ui::Window& sheet, int id, int code) {
   const ui::Window control = sheet.Item(id);
