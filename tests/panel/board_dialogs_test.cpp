@@ -106,6 +106,27 @@ TEST_F(Resources, MarksTheCurrentSettingAndWhatOtherHardwareUses) {
   reg::Erase(kKeyResourceMap);
 }
 
+// Boards of the two families keep only where their memory window starts.
+TEST_F(Resources, AFamilysMemoryWindowCountsWithItsSize) {
+  constexpr char kSmallWindow[] = "CP_K4_1", kLargeWindow[] = "CP_K4_2";
+  for (const char* service : {kSmallWindow, kLargeWindow})
+    reg::Erase(reg::Path(kKeyServices, service));
+  reg::Put(m_ndi, {{"MemConfig", "c0000-c3fff,d8000-d8fff,e0000-e0fff,f0000-f0fff"}});
+  PutParameters(kFamilyNeighbour, {{"MemoryMappedBaseAddress", 0xC0000}, {"DpramSize", 0x4000}});
+  PutParameters(kSmallWindow, {{"MemoryMappedBaseAddress", 0xD0000}});
+  PutParameters(kLargeWindow, {{"MemoryMappedBaseAddress", 0xF0000}});
+
+  ui::Run run(ShowResources);
+  const ui::Window dialog = ui::WaitFor(kTitle);
+  EXPECT_THAT(dialog.Item(IDC_MEMORY).Rows(),
+              UnorderedElementsAre("*000C0000-000C3FFF", "*000D8000-000D8FFF", "000E0000-000E0FFF",
+                                   "*000F0000-000F0FFF"));
+  dialog.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), IDCANCEL);
+  for (const char* service : {kSmallWindow, kLargeWindow})
+    reg::Erase(reg::Path(kKeyServices, service));
+}
+
 TEST_F(Resources, StoresOnlyValuesOnOfferAndDeletesThoseOfAnUnusedKind) {
   reg::Put(reg::Path(m_configurations, "a"), {{"DescText", "With DMA"}, {"DMAConfig", "1"}});
   reg::Put(reg::Path(m_configurations, "b"),
