@@ -1,6 +1,5 @@
 // The panel's building blocks, on the test's own thread: board list, progress window, help topics,
 // mode flags, and the layouts in every language.
-#include <future>
 #include <set>
 
 #include "base/caller_buffer.h"
@@ -332,51 +331,16 @@ TEST(Application, ReadsThePlatformAsTheExportDoes) {
   EXPECT_EQ(theApp.GetReserved(), 0u);
 }
 
-class RegistryWatch : public ConfigurationTest {
- protected:
-  RegistryWatch() { reg::Put(kWatched); }
-  ~RegistryWatch() override { g_bWatchNotifications = false; }
-
-  // Changes the tree until the watcher has posted, and gives the count it posted.
-  std::optional<WPARAM> NextCount() {
-    MSG message = {};
-    const bool posted = WaitUntil([&] {
-      reg::Put(reg::Path(kWatched, "Below"), {{"change", Format("%lu", ++m_changes)}});
-      return PeekMessageA(&message, m_window.Get(), kMessageRegNotify, kMessageRegNotify,
-                          PM_REMOVE) != FALSE;
-    });
-    if (!posted) return {};
-    return message.wParam;
-  }
-
-  const CString kWatched = reg::Path(kKeyRoot, "Watched");
-  const OwnedWindow m_window = OwnedWindow(CreateWindowExA(
-      0, "Static", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
-  DWORD m_changes = 0;
-};
-
-TEST_F(RegistryWatch, TellsOfEachChangeInTheTreeUntilItIsStopped) {
-  const WatchNotifyParams params{true, kWatched, m_window.Get()};
-  g_bWatchNotifications = true;
-  auto watcher = std::async(std::launch::async, WatchForRegistryNotifications,
-                            const_cast<WatchNotifyParams*>(&params));
-  EXPECT_EQ(NextCount(), 0u);
-  EXPECT_EQ(NextCount(), 1u);
-
-  g_bWatchNotifications = false;
-  EXPECT_TRUE(WaitUntil([&] {
-    reg::Put(kWatched, {{"change", Format("%lu", ++m_changes)}});
-    return watcher.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready;
-  }));
-  EXPECT_EQ(watcher.get(), 0u);
-}
-
-TEST_F(RegistryWatch, EndsAtOnceWhenTheKeyCannotBeWatched) {
-  WatchNotifyParams params{true, reg::Path(kKeyRoot, "Missing"), m_window.Get()};
+// The install dialog's suite shows the watcher at work; here, a key that it cannot watch.
+TEST(RegistryWatch, EndsAtOnceWhenTheKeyCannotBeWatched) {
+  const OwnedWindow window(CreateWindowExA(0, "Static", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                           nullptr, nullptr, nullptr));
+  WatchNotifyParams params{true, reg::Path(kKeyRoot, "Missing"), window.Get()};
   g_bWatchNotifications = true;
   EXPECT_EQ(WatchForRegistryNotifications(&params), 0u);
+  g_bWatchNotifications = false;
   MSG message = {};
-  EXPECT_FALSE(PeekMessageA(&message, m_window.Get(), 0, 0, PM_REMOVE));
+  EXPECT_FALSE(PeekMessageA(&message, window.Get(), 0, 0, PM_REMOVE));
 }
 
 // Each language is measured on a Windows of its own code page, in the font that it gets there.
