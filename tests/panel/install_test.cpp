@@ -1,5 +1,6 @@
 // The install dialog, opened from the Access Path page of a real panel, against the real server.
 #include <numeric>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "panel/q9DlgIns.h"
 #include "panel/q9ixatdx.h"
 #include "panel/registry_watch.h"
+#include "pipe/requests.h"
 #include "q9ixatdx/definitions.hpp"
 #include "q9ixatdx/panel.hpp"
 #include "support/child_process.h"
@@ -15,6 +17,7 @@
 #include "support/open_connections.h"
 #include "support/restricted_user.h"
 #include "support/sample.h"
+#include "support/scripted_peer.h"
 #include "support/ui.h"
 
 namespace {
@@ -182,6 +185,58 @@ TEST_F(Install, EveryFailureIsReportedAndALostEntryIsNamed) {
     EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, kTestCard)));
     CloseAll(dialog);
   }
+}
+
+// Breaks the dialog's own pipe as the end of the server does, with the error that it gives then.
+// Ending the real server would break the panel's connection as well, which stays closed, and the
+// refill would empty the dialog's lists.
+BOOL WINAPI LoseTheServerOfTheAdaptersCommand(HANDLE file, const void* bytes, DWORD length,
+                                              DWORD* written, OVERLAPPED* overlapped) {
+  const std::string_view request(static_cast<const char*>(bytes), length);
+  for (const Request command : {ReqInstall, ReqDeinstall}) {
+    if (request.starts_with(wire::Byte(command) + wire::Text(sample::kAdapter))) {
+      SetLastError(ERROR_NO_DATA);
+      return FALSE;
+    }
+  }
+  // The program's own calls come here too.
+  static const auto writeFile =
+      FindEntry<decltype(WriteFile)>(GetModuleHandleA("kernel32.dll"), "WriteFile");
+  return writeFile(file, bytes, length, written, overlapped);
+}
+
+TEST_F(Install, AConnectionThatFailedIsDroppedAndTheNextCommandMakesANewOne) {
+  const ui::Window dialog = Open();
+  const CString adapter = Board(sample::kAdapter, "VRMS200_1");
+  {
+    const ImportHook lost("WriteFile", LoseTheServerOfTheAdaptersCommand);
+    Choose(dialog, IDC_AVAILABLE_BOARDS, sample::kAdapterAlias);
+    dialog.Click(IDC_INSTALL);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be installed (error 232)"));
+    EXPECT_FALSE(reg::Exists(adapter));
+  }
+  Choose(dialog, IDC_AVAILABLE_BOARDS, sample::kAdapterAlias);
+  dialog.Click(IDC_INSTALL);
+  EXPECT_THAT(ui::Answer(IDNO).c_str(), HasSubstr("to access 'SA-200(CellBus)'"));
+  Settle(dialog);
+  ASSERT_TRUE(reg::Exists(adapter));
+
+  const CString row = Row(sample::kAdapterAlias, "1");
+  {
+    const ImportHook lost("WriteFile", LoseTheServerOfTheAdaptersCommand);
+    Choose(dialog, IDC_INSTALLED_BOARDS, row);
+    dialog.Click(IDC_REMOVE);
+    ui::Answer(IDYES);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be removed (error 232)"));
+    EXPECT_TRUE(reg::Exists(adapter));
+  }
+  Choose(dialog, IDC_INSTALLED_BOARDS, row);
+  dialog.Click(IDC_REMOVE);
+  ui::Answer(IDYES);
+  Settle(dialog);
+  EXPECT_FALSE(ui::HasMessage());
+  EXPECT_FALSE(reg::Exists(adapter));
+  CloseAll(dialog);
 }
 
 // The system's own dialogs install a network protocol, and the mark keeps ours still meanwhile.
