@@ -249,8 +249,7 @@ bool ReadOfferedResources(const char* key, ResourceKind kind, CStringList& offer
   if (Q9RegGetValue(key, NamesOf(kind).offered, items) != ERROR_SUCCESS) return false;
   for (const CString& item : Split(items, kOfferSeparators)) {
     if (item.IsEmpty()) break;
-    const CString value = NormalizeResource(item, kind);
-    if (!value.IsEmpty()) offered.push_back(value);
+    offered.push_back(NormalizeResource(item, kind));
   }
   return true;
 }

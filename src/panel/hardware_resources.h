@@ -47,7 +47,8 @@ bool RangesOverlap(DWORD start1, DWORD end1, DWORD start2, DWORD end2);
 // starts at 0 is never free.
 bool IsResourceFree(const CStringList& used, const CString& value, ResourceKind kind);
 
-// Reads the normalised values that a driver offers in `key`. False when it does not use the kind.
+// Reads the normalised values that a driver offers in `key`; a range without an end is offered as
+// the empty text, which is never free. False when the driver does not use the kind.
 bool ReadOfferedResources(const char* key, ResourceKind kind, CStringList& offered);
 
 // Stores a normalised value in the board's parameters, or deletes the kind's values there.

@@ -95,12 +95,13 @@ TEST_F(Resources, MarksTheCurrentSettingAndWhatOtherHardwareUses) {
   // A sign is no digit, so "-4" reads as 0.
   EXPECT_THAT(dialog.Item(IDC_IRQ).Rows(),
               UnorderedElementsAre("03", "#05", "*07", "10", "*11", "*12", "00"));
+  // A range without an end stands for the board's missing setting, and is chosen for it.
   EXPECT_THAT(
       dialog.Item(IDC_MEMORY).Rows(),
-      UnorderedElementsAre("*000C8000-000D0000", "000D4000-000D7FFF", "*00000000-00000FFF"));
+      UnorderedElementsAre("*000C8000-000D0000", "000D4000-000D7FFF", "*00000000-00000FFF", "*#"));
   EXPECT_THAT(dialog.Item(IDC_IO).Rows(), UnorderedElementsAre("#0300-0307", "0308-030F"));
   EXPECT_EQ(dialog.Item(IDC_IRQ).Text(), "#05");
-  EXPECT_EQ(dialog.Item(IDC_MEMORY).Text(), "000D4000-000D7FFF");
+  EXPECT_EQ(dialog.Item(IDC_MEMORY).Text(), "*#");
   EXPECT_EQ(dialog.Item(IDC_IO).Text(), "#0300-0307");
   EXPECT_FALSE(dialog.Item(IDC_DMA).IsEnabled());
   EXPECT_FALSE(dialog.Item(IDC_CONFIG).IsVisible());
@@ -138,22 +139,36 @@ TEST_F(Resources, AFamilysMemoryWindowCountsWithItsSize) {
 }
 
 TEST_F(Resources, StoresOnlyValuesOnOfferAndDeletesThoseOfAnUnusedKind) {
+  reg::Put(m_ndi, {{"IRQConfig", "7"}});
   reg::Put(reg::Path(m_configurations, "a"), {{"DescText", "With DMA"}, {"DMAConfig", "1"}});
   reg::Put(reg::Path(m_configurations, "b"),
-           {{"IRQConfig", "5,10"}, {"MemConfig", "d0000-d3fff"}, {"IOConfig", ""}});
+           {{"IRQConfig", "5,10"}, {"MemConfig", "d0000-d3fff,d8000"}, {"IOConfig", ""}});
   reg::Put(m_configurations, {{"CurrentConfig", "gone"}});
   PutParameters(kBoard, {{"DMANumber", 1}});
   {
+    // A stored configuration that is not there: none is chosen, and the driver's own offers show.
     ui::Run run(ShowResources);
     const ui::Window dialog = ui::WaitFor(kTitle);
-    dialog.Screenshot("resources_configurations");
-    EXPECT_EQ(dialog.Item(IDC_CONFIG).Text(), "With DMA");
+    EXPECT_EQ(dialog.Item(IDC_CONFIG).Text(), "");
+    EXPECT_THAT(dialog.Item(IDC_IRQ).Rows(), UnorderedElementsAre("07"));
+    EXPECT_FALSE(dialog.Item(IDC_DMA).IsEnabled());
+    dialog.Click(IDOK);
+    EXPECT_EQ(run.Result(), IDOK);
+  }
+  EXPECT_EQ(Parameters(), (Numbers{{"InterruptNumber", 7}, {"InterruptNr", 7}}));
+  EXPECT_EQ(reg::Get(m_configurations, "CurrentConfig"), "gone");
+  {
+    ui::Run run(ShowResources);
+    const ui::Window dialog = ui::WaitFor(kTitle);
     dialog.Item(IDC_CONFIG).ClickRow("b");
+    dialog.Screenshot("resources_configurations");
+    EXPECT_EQ(dialog.Item(IDC_MEMORY).Text(), "*#");
+    dialog.Item(IDC_MEMORY).Type("000D0000-000D3FFF");
     dialog.Item(IDC_IRQ).Type("9");
     dialog.Click(IDOK);
     EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("not supported"));
     EXPECT_TRUE(WaitUntil([&] { return dialog.Item(IDC_IRQ).HasFocus(); }));
-    EXPECT_EQ(Parameters(), (Numbers{{"DMANumber", 1}}));
+    EXPECT_EQ(Parameters(), (Numbers{{"InterruptNumber", 7}, {"InterruptNr", 7}}));
 
     dialog.Item(IDC_IRQ).Type("*10");
     dialog.Click(IDOK);
@@ -167,11 +182,30 @@ TEST_F(Resources, StoresOnlyValuesOnOfferAndDeletesThoseOfAnUnusedKind) {
                                    {"DpramSize", 0x4000}}));
   EXPECT_EQ(reg::Get(m_configurations, "CurrentConfig"), "b");
 
+  // Now that the board has a memory range, the range without an end is only a conflict.
   ui::Run again(ShowResources);
   const ui::Window dialog = ui::WaitFor(kTitle);
+  EXPECT_EQ(dialog.Item(IDC_CONFIG).Text(), "b");
+  EXPECT_THAT(dialog.Item(IDC_MEMORY).Rows(), UnorderedElementsAre("#000D0000-000D3FFF", "*"));
+  dialog.Item(IDC_MEMORY).Type("*");
+  dialog.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("not supported"));
   dialog.Item(IDC_MEMORY).Type("000d0000-000d3fff");
   dialog.Click(IDOK);
   EXPECT_EQ(again.Result(), CDialogResources::kUnchanged);
+}
+
+// A driver may keep the key of its configurations without any in it; it is told that none is
+// chosen.
+TEST_F(Resources, AnEmptyListOfConfigurationsIsHiddenAndGetsNoName) {
+  reg::Put(m_ndi, {{"IRQConfig", "5"}});
+  reg::Put(m_configurations, {{"CurrentConfig", "old"}});
+  ui::Run run(ShowResources);
+  const ui::Window dialog = ui::WaitFor(kTitle);
+  EXPECT_FALSE(dialog.Item(IDC_CONFIG).IsVisible());
+  dialog.Click(IDOK);
+  EXPECT_EQ(run.Result(), IDOK);
+  EXPECT_EQ(reg::Get(m_configurations, "CurrentConfig"), "");
 }
 
 TEST_F(Resources, ABoardWithoutAnyIsMarkedAndNothingOpens) {
