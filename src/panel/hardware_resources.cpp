@@ -1,6 +1,7 @@
 #include "panel/hardware_resources.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -42,9 +43,16 @@ struct Range {
   bool IsUsable() const { return start != 0 && start <= end; }
 };
 
+// Leading blanks are skipped and reading stops at the first character that is not a digit, so a
+// sign or a base prefix reads as 0.
+DWORD DecimalOf(const char* text) {
+  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  return std::isdigit(static_cast<unsigned char>(*text)) ? std::strtoul(text, nullptr, 10) : 0;
+}
+
 std::optional<Range> Parse(CString text, ResourceKind kind) {
   if (!IsRange(kind)) {
-    const DWORD number = std::strtoul(text, nullptr, 10);
+    const DWORD number = DecimalOf(text);
     return Range{number, number};
   }
   const CString start = sFirstFromSeperatedListOneOf(&text, "-");
@@ -192,15 +200,22 @@ PerResourceKind<ResourceUse> ReadUsedResources(const char* board) {
   PerResourceKind<ResourceUse> uses;
   uses[ResourceKind::kInterrupt].others = InterruptsOfResourceMap();
   for (const CString& service : RegSubKeys(kKeyServices)) {
-    for (const ResourceKind kind : kResourceKinds) {
-      auto setting = ReadSetting(service, kind);
-      if (!setting) setting = ReadFamilySetting(service, kind);
-      if (!setting) continue;
+    const auto note = [&](ResourceKind kind, Range range) {
+      ResourceUse& use = uses[kind];
       if (EqualsNoCase(service, board)) {
-        uses[kind].current = TextOf(*setting, kind);
+        use.current = TextOf(range, kind);
       } else {
-        uses[kind].others.push_back(TextOf(*setting, kind));
+        use.others.push_back(TextOf(range, kind));
       }
+    };
+    for (const ResourceKind kind : kResourceKinds) {
+      if (const auto setting = ReadSetting(service, kind)) note(kind, *setting);
+    }
+    // The families' own names count only while the board's own setting of the kind is unknown, for
+    // every service: once it is known, the family names of the services after it block nothing.
+    for (const ResourceKind kind : kResourceKinds) {
+      if (!uses[kind].current.IsEmpty()) continue;
+      if (const auto setting = ReadFamilySetting(service, kind)) note(kind, *setting);
     }
   }
   return uses;
@@ -212,12 +227,17 @@ CString NormalizeResource(const CString& value, ResourceKind kind) {
 }
 
 bool RangesOverlap(DWORD start1, DWORD end1, DWORD start2, DWORD end2) {
-  return start1 <= end2 && start2 <= end1;
+  const auto isWithin = [](DWORD value, DWORD start, DWORD end) {
+    return start <= value && value <= end;
+  };
+  return isWithin(start1, start2, end2) || isWithin(end1, start2, end2) ||
+         isWithin(start2, start1, end1) || isWithin(end2, start1, end1);
 }
 
 bool IsResourceFree(const CStringList& used, const CString& value, ResourceKind kind) {
+  if (!IsRange(kind)) return std::ranges::count(used, value) == 0;
   const auto wanted = Parse(value, kind);
-  if (!wanted || (IsRange(kind) && !wanted->IsUsable())) return false;
+  if (!wanted || !wanted->IsUsable()) return false;
   return std::ranges::none_of(used, [&](const CString& entry) {
     const auto taken = Parse(entry, kind);
     return taken && RangesOverlap(wanted->start, wanted->end, taken->start, taken->end);
@@ -229,8 +249,7 @@ bool ReadOfferedResources(const char* key, ResourceKind kind, CStringList& offer
   if (Q9RegGetValue(key, NamesOf(kind).offered, items) != ERROR_SUCCESS) return false;
   for (const CString& item : Split(items, kOfferSeparators)) {
     if (item.IsEmpty()) break;
-    const CString value = NormalizeResource(item, kind);
-    if (!value.IsEmpty()) offered.push_back(value);
+    offered.push_back(NormalizeResource(item, kind));
   }
   return true;
 }

@@ -31,21 +31,24 @@ struct ResourceUse {
   CStringList others;  // what other hardware uses
 };
 
-// Reads the system's resource map and the parameters of all driver services. `board` is the name of
-// the board's own service.
+// Reads the system's resource map and the parameters of all driver services in the registry's
+// order. `board` is the name of the board's own service.
 PerResourceKind<ResourceUse> ReadUsedResources(const char* board);
 
 // The form in which resources are shown and compared: "05", "000D0000-000D3FFF", "0300-0307". A
 // range without an end gives the empty text.
 CString NormalizeResource(const CString& value, ResourceKind kind);
 
-// Both ranges include their ends.
+// Both ranges include their ends. A range that runs backwards, such as the window of a board that
+// stores a size of 0, holds no value, but its ends count where they lie in the other range.
 bool RangesOverlap(DWORD start1, DWORD end1, DWORD start2, DWORD end2);
 
-// A range that is incomplete, runs backwards or starts at 0 is never free.
+// A number is free unless `used` holds its very text. A range that is incomplete, runs backwards or
+// starts at 0 is never free.
 bool IsResourceFree(const CStringList& used, const CString& value, ResourceKind kind);
 
-// Reads the normalised values that a driver offers in `key`. False when it does not use the kind.
+// Reads the normalised values that a driver offers in `key`; a range without an end is offered as
+// the empty text, which is never free. False when the driver does not use the kind.
 bool ReadOfferedResources(const char* key, ResourceKind kind, CStringList& offered);
 
 // Stores a normalised value in the board's parameters, or deletes the kind's values there.

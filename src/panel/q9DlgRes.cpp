@@ -57,6 +57,8 @@ CString CDialogResources::ConfigurationsKey() const {
   return sKeyConcat(NdiKey(), kSubKeyConfigurations);
 }
 
+CString CDialogResources::OffersKey() const { return sKeyConcat(NdiKey(), m_sConfigPath); }
+
 BOOL CDialogResources::OnInitDialog() {
   TraceCall trace("board=%s", m_sBoard);
   SetText(m_sCaption);
@@ -74,20 +76,24 @@ BOOL CDialogResources::OnInitDialog() {
 }
 
 void CDialogResources::FillConfigurations() {
-  for (const CString& key : RegSubKeys(ConfigurationsKey())) {
+  const CStringList keys = RegSubKeys(ConfigurationsKey());
+  if (keys.empty()) return;
+  m_sCurConfig = RegText(ConfigurationsKey(), kValueCurrentConfig);
+  if (m_sCurConfig.IsEmpty()) m_sCurConfig = keys.front();
+  for (const CString& key : keys) {
     CString description = key;
     WQSP_RegGetValueLang(sKeyConcat(ConfigurationsKey(), key), kValueDescText, description);
     m_configurations.push_back({key, description});
     m_comboConfig.AddString(description);
+    if (!EqualsNoCase(key, m_sCurConfig)) continue;
+    m_comboConfig.SetCurSel(m_comboConfig.FindStringExact(description));
+    ChooseConfiguration(m_sCurConfig);
   }
-  if (m_configurations.empty()) return;
+}
 
-  const CString stored = RegText(ConfigurationsKey(), kValueCurrentConfig);
-  auto current = std::ranges::find_if(
-      m_configurations, [&](const Configuration& each) { return EqualsNoCase(each.key, stored); });
-  if (current == m_configurations.end()) current = m_configurations.begin();
-  m_sCurConfig = current->key;
-  m_comboConfig.SetCurSel(m_comboConfig.FindStringExact(current->description));
+void CDialogResources::ChooseConfiguration(const CString& key) {
+  m_sCurConfig = key;
+  m_sConfigPath = sKeyConcat(kSubKeyConfigurations, key);
 }
 
 void CDialogResources::HideConfigurations() {
@@ -121,10 +127,8 @@ int CDialogResources::FillResourceCombos() {
 }
 
 int CDialogResources::FillResourceCombo(ResourceKind kind) {
-  const CString key =
-      m_sCurConfig.IsEmpty() ? NdiKey() : sKeyConcat(ConfigurationsKey(), m_sCurConfig);
   CStringList values;
-  const bool used = ReadOfferedResources(key, kind, values);
+  const bool used = ReadOfferedResources(OffersKey(), kind, values);
   const CComboBox& combo = m_combos[kind];
   combo.ResetContent();
   combo.Enable(used);
@@ -134,7 +138,8 @@ int CDialogResources::FillResourceCombo(ResourceKind kind) {
   CString preferred;
   for (const CString& value : values) {
     const bool isFree = IsResourceFree(m_uses[kind].others, value, kind);
-    const bool isCurrent = value == m_uses[kind].current;
+    // An empty value is the current one of a board that has none.
+    const bool isCurrent = EqualsNoCase(value, m_uses[kind].current);
     CString item;
     if (!isFree) item += kConflictMark;
     if (isCurrent) item += kCurrentMark;
@@ -156,8 +161,7 @@ bool CDialogResources::OnCommand(int id, int code) {
 void CDialogResources::OnSelchangeConfiguration() {
   const CString description = m_comboConfig.GetString(m_comboConfig.GetCurSel());
   const auto chosen = std::ranges::find(m_configurations, description, &Configuration::description);
-  if (chosen == m_configurations.end()) return;
-  m_sCurConfig = chosen->key;
+  ChooseConfiguration(chosen == m_configurations.end() ? description : chosen->key);
   FillResourceCombos();
 }
 
@@ -169,9 +173,9 @@ CString CDialogResources::ChosenValue(ResourceKind kind) const {
 
 bool CDialogResources::CheckResourceCombo(ResourceKind kind, bool& changed) {
   const CString value = ChosenValue(kind);
-  if (!m_combos[kind].IsEnabled() || value == m_uses[kind].current) return true;
+  if (!m_combos[kind].IsEnabled() || EqualsNoCase(value, m_uses[kind].current)) return true;
   changed = true;
-  if (std::ranges::count(m_offered[kind], value) > 0) return true;
+  if (!value.IsEmpty() && std::ranges::count(m_offered[kind], value) > 0) return true;
   ShowMessage(this, IDS_RESOURCE_NOT_SUPPORTED, IDS_ERROR, MB_ICONEXCLAMATION,
               IDS_RESOURCE_NOT_SUPPORTED);
   GotoDlgCtrl(m_combos[kind]);
@@ -183,11 +187,14 @@ LONG CDialogResources::WriteChoices() const {
     const CString value = ChosenValue(kind);
     if (!m_combos[kind].IsEnabled()) {
       DeleteResource(m_sBoard, kind);
-    } else if (!value.IsEmpty()) {
-      if (const LONG result = WriteResource(m_sBoard, kind, value)) return result;
+      continue;
     }
+    // Empty stands for a setting that the board does not have: nothing is stored, not a 0.
+    if (value.IsEmpty()) continue;
+    if (const LONG result = WriteResource(m_sBoard, kind, value)) return result;
   }
-  if (m_sCurConfig.IsEmpty()) return ERROR_SUCCESS;
+  // A key without configurations is told that none is chosen.
+  if (Q9RegKeyExists(ConfigurationsKey(), KEY_READ) != ERROR_SUCCESS) return ERROR_SUCCESS;
   return Q9RegSetValue(ConfigurationsKey(), kValueCurrentConfig, m_sCurConfig);
 }
 

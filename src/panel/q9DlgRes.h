@@ -28,7 +28,9 @@ class CDialogResources final : public CDialog {
 
   CString NdiKey() const;
   CString ConfigurationsKey() const;
+  CString OffersKey() const;
   void FillConfigurations();
+  void ChooseConfiguration(const CString& key);
   void HideConfigurations();
   void MakeReadOnly();
 
@@ -42,7 +44,10 @@ class CDialogResources final : public CDialog {
 
   CString m_sBoard;
   CString m_sCaption;
-  CString m_sCurConfig;  // a Configuration's key; empty when the board has none
+  // The configuration to store on OK; empty when the board has none. A stored name that matches
+  // none of them is kept, and the driver's own offers are shown then.
+  CString m_sCurConfig;
+  CString m_sConfigPath;  // below the NDI key, where the shown configuration lies; empty for none
   std::vector<Configuration> m_configurations;
   PerResourceKind<ResourceUse> m_uses;
   PerResourceKind<CStringList> m_offered;  // by any configuration that was shown

@@ -15,8 +15,9 @@ constexpr char kDeviceId[] = "*VRMT001";
 constexpr char kTitle[] = "Resources - Test Card<Board 3>";
 constexpr char kKeyResourceMap[] = R"(HARDWARE\RESOURCEMAP\Test)";
 
-// The board's own service sorts before the other two.
+// The board's own service sorts after the first neighbour and before the other two.
 constexpr char kBoard[] = "CP_K6_1";
+constexpr char kEarlyNeighbour[] = "CP_K4_9";
 constexpr char kFamilyNeighbour[] = "CP_K6_2";
 constexpr char kNeighbour[] = "Neighbour";
 
@@ -59,7 +60,7 @@ LONG ShowResources() { return CDialogResources(kDeviceId, kBoard, nullptr).DoMod
 class Resources : public ConfigurationTest {
  protected:
   Resources() {
-    for (const char* service : {kBoard, kFamilyNeighbour, kNeighbour})
+    for (const char* service : {kBoard, kEarlyNeighbour, kFamilyNeighbour, kNeighbour})
       reg::Erase(reg::Path(kKeyServices, service));
     reg::Put(reg::Path(kKeyBoardDefinitions, kDeviceId), {{"Alias", "Test Card"}});
     reg::Put(m_ndi, {{"BoardMap", "3"}});
@@ -69,12 +70,15 @@ class Resources : public ConfigurationTest {
   const CString m_configurations = reg::Path(m_ndi, "Logical Configurations");
 };
 
+// The families' own names block a value only while the board's own setting of that kind is still
+// unknown: a neighbour's count when it sorts before the board, or when the board has none.
 TEST_F(Resources, MarksTheCurrentSettingAndWhatOtherHardwareUses) {
-  reg::Put(m_ndi, {{"IRQConfig", "3,5;7 10,11, 12"},
+  reg::Put(m_ndi, {{"IRQConfig", "3,5;7 10,11;12;-4, 13"},
                    {"MemConfig", "c8000-d0000,d4000-d7fff,0-fff,e0000"},
                    {"IOConfig", "300-307,308-30f"}});
   PutParameters(kBoard,
                 {{"InterruptNumber", 5}, {"IOBaseAddress", 0x300}, {"IOEndAddress", 0x307}});
+  PutParameters(kEarlyNeighbour, {{"InterruptNr", 12}});
   PutParameters(kFamilyNeighbour, {{"InterruptNr", 10}, {"IOBaseAddress", 0x304}});
   PutParameters(
       kNeighbour,
@@ -88,14 +92,17 @@ TEST_F(Resources, MarksTheCurrentSettingAndWhatOtherHardwareUses) {
   ui::Run run(ShowResources);
   const ui::Window dialog = ui::WaitFor(kTitle);
   dialog.Screenshot("resources");
-  EXPECT_THAT(dialog.Item(IDC_IRQ).Rows(), UnorderedElementsAre("03", "#05", "*07", "*10", "*11"));
+  // A sign is no digit, so "-4" reads as 0.
+  EXPECT_THAT(dialog.Item(IDC_IRQ).Rows(),
+              UnorderedElementsAre("03", "#05", "*07", "10", "*11", "*12", "00"));
+  // A range without an end stands for the board's missing setting, and is chosen for it.
   EXPECT_THAT(
       dialog.Item(IDC_MEMORY).Rows(),
-      UnorderedElementsAre("*000C8000-000D0000", "000D4000-000D7FFF", "*00000000-00000FFF"));
-  EXPECT_THAT(dialog.Item(IDC_IO).Rows(), UnorderedElementsAre("*#0300-0307", "0308-030F"));
+      UnorderedElementsAre("*000C8000-000D0000", "000D4000-000D7FFF", "*00000000-00000FFF", "*#"));
+  EXPECT_THAT(dialog.Item(IDC_IO).Rows(), UnorderedElementsAre("#0300-0307", "0308-030F"));
   EXPECT_EQ(dialog.Item(IDC_IRQ).Text(), "#05");
-  EXPECT_EQ(dialog.Item(IDC_MEMORY).Text(), "000D4000-000D7FFF");
-  EXPECT_EQ(dialog.Item(IDC_IO).Text(), "*#0300-0307");
+  EXPECT_EQ(dialog.Item(IDC_MEMORY).Text(), "*#");
+  EXPECT_EQ(dialog.Item(IDC_IO).Text(), "#0300-0307");
   EXPECT_FALSE(dialog.Item(IDC_DMA).IsEnabled());
   EXPECT_FALSE(dialog.Item(IDC_CONFIG).IsVisible());
 
@@ -106,44 +113,62 @@ TEST_F(Resources, MarksTheCurrentSettingAndWhatOtherHardwareUses) {
   reg::Erase(kKeyResourceMap);
 }
 
-// Boards of the two families keep only where their memory window starts.
+// Boards of the two families keep only where their memory window starts. A window of size 0 runs
+// backwards, and still blocks the range in which it starts.
 TEST_F(Resources, AFamilysMemoryWindowCountsWithItsSize) {
-  constexpr char kSmallWindow[] = "CP_K4_1", kLargeWindow[] = "CP_K4_2";
-  for (const char* service : {kSmallWindow, kLargeWindow})
-    reg::Erase(reg::Path(kKeyServices, service));
-  reg::Put(m_ndi, {{"MemConfig", "c0000-c3fff,d8000-d8fff,e0000-e0fff,f0000-f0fff"}});
+  constexpr char kSmallWindow[] = "CP_K4_1", kLargeWindow[] = "CP_K4_2", kNoWindow[] = "CP_K6_3";
+  const auto eraseWindows = [&] {
+    for (const char* service : {kSmallWindow, kLargeWindow, kNoWindow})
+      reg::Erase(reg::Path(kKeyServices, service));
+  };
+  eraseWindows();
+  reg::Put(m_ndi, {{"MemConfig", "c0000-c3fff,d8000-d8fff,e0000-e0fff,e8000-e8fff,f0000-f0fff"}});
   PutParameters(kFamilyNeighbour, {{"MemoryMappedBaseAddress", 0xC0000}, {"DpramSize", 0x4000}});
   PutParameters(kSmallWindow, {{"MemoryMappedBaseAddress", 0xD0000}});
   PutParameters(kLargeWindow, {{"MemoryMappedBaseAddress", 0xF0000}});
+  PutParameters(kNoWindow, {{"MemoryMappedBaseAddress", 0xE8000}, {"DpramSize", 0}});
 
   ui::Run run(ShowResources);
   const ui::Window dialog = ui::WaitFor(kTitle);
   EXPECT_THAT(dialog.Item(IDC_MEMORY).Rows(),
               UnorderedElementsAre("*000C0000-000C3FFF", "*000D8000-000D8FFF", "000E0000-000E0FFF",
-                                   "*000F0000-000F0FFF"));
+                                   "*000E8000-000E8FFF", "*000F0000-000F0FFF"));
   dialog.Click(IDCANCEL);
   EXPECT_EQ(run.Result(), IDCANCEL);
-  for (const char* service : {kSmallWindow, kLargeWindow})
-    reg::Erase(reg::Path(kKeyServices, service));
+  eraseWindows();
 }
 
 TEST_F(Resources, StoresOnlyValuesOnOfferAndDeletesThoseOfAnUnusedKind) {
+  reg::Put(m_ndi, {{"IRQConfig", "7"}});
   reg::Put(reg::Path(m_configurations, "a"), {{"DescText", "With DMA"}, {"DMAConfig", "1"}});
   reg::Put(reg::Path(m_configurations, "b"),
-           {{"IRQConfig", "5,10"}, {"MemConfig", "d0000-d3fff"}, {"IOConfig", ""}});
+           {{"IRQConfig", "5,10"}, {"MemConfig", "d0000-d3fff,d8000"}, {"IOConfig", ""}});
   reg::Put(m_configurations, {{"CurrentConfig", "gone"}});
   PutParameters(kBoard, {{"DMANumber", 1}});
   {
+    // A stored configuration that is not there: none is chosen, and the driver's own offers show.
     ui::Run run(ShowResources);
     const ui::Window dialog = ui::WaitFor(kTitle);
-    dialog.Screenshot("resources_configurations");
-    EXPECT_EQ(dialog.Item(IDC_CONFIG).Text(), "With DMA");
+    EXPECT_EQ(dialog.Item(IDC_CONFIG).Text(), "");
+    EXPECT_THAT(dialog.Item(IDC_IRQ).Rows(), UnorderedElementsAre("07"));
+    EXPECT_FALSE(dialog.Item(IDC_DMA).IsEnabled());
+    dialog.Click(IDOK);
+    EXPECT_EQ(run.Result(), IDOK);
+  }
+  EXPECT_EQ(Parameters(), (Numbers{{"InterruptNumber", 7}, {"InterruptNr", 7}}));
+  EXPECT_EQ(reg::Get(m_configurations, "CurrentConfig"), "gone");
+  {
+    ui::Run run(ShowResources);
+    const ui::Window dialog = ui::WaitFor(kTitle);
     dialog.Item(IDC_CONFIG).ClickRow("b");
+    dialog.Screenshot("resources_configurations");
+    EXPECT_EQ(dialog.Item(IDC_MEMORY).Text(), "*#");
+    dialog.Item(IDC_MEMORY).Type("000D0000-000D3FFF");
     dialog.Item(IDC_IRQ).Type("9");
     dialog.Click(IDOK);
     EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("not supported"));
     EXPECT_TRUE(WaitUntil([&] { return dialog.Item(IDC_IRQ).HasFocus(); }));
-    EXPECT_EQ(Parameters(), (Numbers{{"DMANumber", 1}}));
+    EXPECT_EQ(Parameters(), (Numbers{{"InterruptNumber", 7}, {"InterruptNr", 7}}));
 
     dialog.Item(IDC_IRQ).Type("*10");
     dialog.Click(IDOK);
@@ -157,11 +182,30 @@ TEST_F(Resources, StoresOnlyValuesOnOfferAndDeletesThoseOfAnUnusedKind) {
                                    {"DpramSize", 0x4000}}));
   EXPECT_EQ(reg::Get(m_configurations, "CurrentConfig"), "b");
 
+  // Now that the board has a memory range, the range without an end is only a conflict.
   ui::Run again(ShowResources);
   const ui::Window dialog = ui::WaitFor(kTitle);
+  EXPECT_EQ(dialog.Item(IDC_CONFIG).Text(), "b");
+  EXPECT_THAT(dialog.Item(IDC_MEMORY).Rows(), UnorderedElementsAre("#000D0000-000D3FFF", "*"));
+  dialog.Item(IDC_MEMORY).Type("*");
+  dialog.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("not supported"));
   dialog.Item(IDC_MEMORY).Type("000d0000-000d3fff");
   dialog.Click(IDOK);
   EXPECT_EQ(again.Result(), CDialogResources::kUnchanged);
+}
+
+// A driver may keep the key of its configurations without any in it; it is told that none is
+// chosen.
+TEST_F(Resources, AnEmptyListOfConfigurationsIsHiddenAndGetsNoName) {
+  reg::Put(m_ndi, {{"IRQConfig", "5"}});
+  reg::Put(m_configurations, {{"CurrentConfig", "old"}});
+  ui::Run run(ShowResources);
+  const ui::Window dialog = ui::WaitFor(kTitle);
+  EXPECT_FALSE(dialog.Item(IDC_CONFIG).IsVisible());
+  dialog.Click(IDOK);
+  EXPECT_EQ(run.Result(), IDOK);
+  EXPECT_EQ(reg::Get(m_configurations, "CurrentConfig"), "");
 }
 
 TEST_F(Resources, ABoardWithoutAnyIsMarkedAndNothingOpens) {
