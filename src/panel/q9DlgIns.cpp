@@ -107,6 +107,8 @@ void CDialogInstallDevices::Fill() {
   FillAvailableBoards();
   m_bInitDialog = FALSE;
 
+  // Until a row is chosen, and for good when both lists are empty.
+  DisableCommands();
   PreSelect();
   SortLists();
   m_listDevices.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
@@ -281,6 +283,11 @@ void CDialogInstallDevices::ShowDescription() {
                                       buffer, size);
   });
   m_editDescription.SetText(description);
+}
+
+void CDialogInstallDevices::DisableCommands() {
+  for (const CButton* button : {&m_btnInstall, &m_btnRemove, &m_btnResources})
+    button->Enable(false);
 }
 
 BOOL CDialogInstallDevices::CanEnableButton(BOOL enableFlag) const {

@@ -67,6 +67,7 @@ class CDialogInstallDevices final : public CDialog {
   bool IsRemovable() const;
   bool HasResources() const;
   void ShowDescription();
+  void DisableCommands();
   BOOL CanEnableButton(BOOL enableFlag) const;
   void DecorateButtons();
   void ShowReadOnlyNoteOnce();

@@ -283,6 +283,34 @@ TEST_F(Install, TheSelectedDefinitionIsInstalledWhateverItsAlias) {
   CloseAll(dialog);
 }
 
+// Without a row, neither command would have anything to act on.
+TEST_F(Install, InstallAndRemoveStayDisabledWhileBothListsAreEmpty) {
+  // A definition without an alias is not offered.
+  reg::Erase(kKeyBoardDefinitions);
+  reg::Put(Definition(sample::kBoard),
+           {{"IsDLL", "true"}, {"Deinstaller", "SampleBoard.dll,SampleRemove"}});
+  const ui::Window dialog = Open();
+  ASSERT_EQ(dialog.Item(IDC_INSTALLED_BOARDS).Rows().size(), 1u);
+  ASSERT_TRUE(dialog.Item(IDC_REMOVE).IsEnabled());
+  dialog.Click(IDC_REMOVE);
+  ui::Answer(IDYES);
+  Settle(dialog);
+  ASSERT_FALSE(reg::Exists(Board(sample::kBoard, sample::kBoardName)));
+
+  const auto expectNothingToDo = [](const ui::Window& shown) {
+    EXPECT_THAT(shown.Item(IDC_AVAILABLE_BOARDS).Rows(), IsEmpty());
+    EXPECT_THAT(shown.Item(IDC_INSTALLED_BOARDS).Rows(), IsEmpty());
+    EXPECT_FALSE(shown.Item(IDC_INSTALL).IsEnabled());
+    EXPECT_FALSE(shown.Item(IDC_REMOVE).IsEnabled());
+  };
+  expectNothingToDo(dialog);
+  dialog.Click(IDCANCEL);
+  const ui::Window again = OpenDialog();
+  expectNothingToDo(again);
+  again.Screenshot("install_nothing");
+  CloseAll(again);
+}
+
 TEST_F(Install, NothingIsRemovedWhenTheNumberHasGoneOrAnySetOfTheKindIsInUse) {
   const ui::Window dialog = Open();
   // Behind the dialog's back, which nobody tells about it.
