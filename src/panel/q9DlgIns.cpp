@@ -153,11 +153,17 @@ void CDialogInstallDevices::AddInstBoard(const CString& sInstDisp, const CString
   m_listInstBoards.SetItemData(row, reinterpret_cast<LPARAM>(&record));
 }
 
-// The board that was just installed or selected, else the definition, else the first row.
+// The board that was just installed or selected, else its definition, else the first row. Rows are
+// found by their records: the aliases of two definitions may differ only in case, or one may begin
+// with the other.
 void CDialogInstallDevices::PreSelect() {
-  const CString alias = Attribute(m_sSelectedDevice, kValueAlias);
+  const auto ofDefinition = [this](const CBoardInfo& record) {
+    return EqualsNoCase(record.m_sDeviceID, m_sSelectedDevice);
+  };
   if (m_sSelectedBoard.IsEmpty()) {
-    if (m_listDevices.SelectString(-1, alias) >= 0 || m_listDevices.SetCurSel(0) >= 0) {
+    int row = FindRow(m_listDevices, ofDefinition);
+    if (row < 0 && m_listDevices.GetItemCount() > 0) row = 0;
+    if (m_listDevices.Select(row) >= 0) {
       OnSelchangeListDevices();
     } else {
       m_listInstBoards.SetCurSel(0);
@@ -165,11 +171,14 @@ void CDialogInstallDevices::PreSelect() {
     }
     return;
   }
-  if (m_listInstBoards.SelectStringExact(-1, BoardRowText(alias, m_sSelectedBoard)) >= 0) {
+  const auto ofBoard = [&](const CBoardInfo& record) {
+    return ofDefinition(record) && record.m_sBoardDisp == m_sSelectedBoard;
+  };
+  if (m_listInstBoards.Select(FindRow(m_listInstBoards, ofBoard)) >= 0) {
     OnSelchangeListInstBoards();
     return;
   }
-  m_listDevices.SelectString(-1, alias);
+  m_listDevices.Select(FindRow(m_listDevices, ofDefinition));
   OnSelchangeListDevices();
 }
 
@@ -380,11 +389,14 @@ void CDialogInstallDevices::OnTimer() {
   KillTimer(m_hWnd, kRefreshTimer);
   m_bTimerStarted = FALSE;
   if (m_bTerminating) return;
-  const int device = m_listDevices.GetCurSel();
-  const int board = m_listInstBoards.GetCurSel();
+  // The fill chooses the selected row again by its record, since the change may have moved it.
+  const bool hadSelection = m_listDevices.GetCurSel() >= 0 || m_listInstBoards.GetCurSel() >= 0;
   Fill();
-  m_listDevices.SetCurSel(device);
-  m_listInstBoards.SetCurSel(board);
+  if (!hadSelection) {
+    m_listDevices.SetCurSel(-1);
+    m_listInstBoards.SetCurSel(-1);
+    DisableCommands();
+  }
   ShowReadOnlyNoteOnce();
 }
 

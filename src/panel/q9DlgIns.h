@@ -58,6 +58,14 @@ class CDialogInstallDevices final : public CDialog {
   static int CALLBACK CompareBoards(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
   void OnColumnClick(CListBoxHorScroll& list);
   static const CBoardInfo* RecordOf(const CListBoxHorScroll& list, int row);
+  // The first row whose record fulfils `match`, or -1.
+  template <class Match>
+  static int FindRow(const CListBoxHorScroll& list, Match match) {
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      if (const CBoardInfo* record = RecordOf(list, row); record && match(*record)) return row;
+    }
+    return -1;
+  }
 
   BOOL DeviceIDInstallable(const CString& sDeviceID) const;
   BOOL GetSelDevice();

@@ -52,6 +52,15 @@ void PutTestCard(const char* installer, const reg::Values& more = {}) {
   reg::Put(Definition(kTestCard), more);
 }
 
+// A definition whose boards the sample's library installs and removes.
+void PutSampleDefinition(const char* deviceId, const char* alias) {
+  reg::Put(Definition(deviceId), {{"Alias", alias},
+                                  {"IsDLL", "true"},
+                                  {"StillInstallable", "true"},
+                                  {"Installer", "SampleBoard.dll,SampleInstall"},
+                                  {"Deinstaller", "SampleBoard.dll,SampleRemove"}});
+}
+
 // The library finds its languages by its own file name, which this program does not have. A run
 // frees the language when it ends.
 void LendEnglish() {
@@ -281,6 +290,59 @@ TEST_F(Install, TheSelectedDefinitionIsInstalledWhateverItsAlias) {
   EXPECT_TRUE(reg::Exists(Board("*VRMS201", "VRMS201_1")));
   EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
   CloseAll(dialog);
+}
+
+// Presses a button of the sample installer's question, whose caption names what it installs.
+CString AnswerInstaller(int button) {
+  const CString caption = ui::WaitForMessage().Text();
+  ui::Answer(button);
+  return caption;
+}
+
+// Two kinds of board whose aliases a search by text mixes up, each installed once, with the same
+// installer. Every refill chooses the same interface again, and the buttons act on it.
+TEST_F(Install, AfterEachRefillTheChosenInterfaceStaysChosenWhateverTheAliases) {
+  CDialogInstallDevices::m_bUseRights = FALSE;
+  const char* const kFirst = "*VRMT100";
+  const char* const kSecond = "*VRMT101";
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {{"TEST CARD", "Test Card"}, {"Test Card Plus", "Test Card"}};
+  for (const auto& [first, second] : cases) {
+    SCOPED_TRACE(first);
+    for (const auto& [deviceId, alias] : {std::pair(kFirst, first), std::pair(kSecond, second)}) {
+      reg::Erase(reg::Path(kKeyDlls, deviceId));
+      PutSampleDefinition(deviceId, alias);
+      reg::Put(reg::Path(Board(deviceId, "Sample1"), kSubKeyNdi), {{"BoardMap", "1"}});
+    }
+    const ui::Window dialog = Open();
+    const ui::Window installed = dialog.Item(IDC_INSTALLED_BOARDS);
+    const ui::Window available = dialog.Item(IDC_AVAILABLE_BOARDS);
+
+    // A cancelled installation shows the board of the kind that is there.
+    Choose(dialog, IDC_AVAILABLE_BOARDS, second);
+    dialog.Click(IDC_INSTALL);
+    EXPECT_EQ(AnswerInstaller(IDCANCEL), second);
+    Settle(dialog);
+    EXPECT_EQ(installed.Selection(), Row(second, "1"));
+
+    dialog.Click(IDC_REMOVE);
+    EXPECT_THAT(ui::Answer(IDYES).c_str(), HasSubstr(Format("'%s <Board 1>'", second).c_str()));
+    Settle(dialog);
+    EXPECT_FALSE(reg::Exists(Board(kSecond, "Sample1")));
+    EXPECT_TRUE(reg::Exists(Board(kFirst, "Sample1")));
+    EXPECT_EQ(available.Selection(), second);
+
+    dialog.Click(IDC_INSTALL);
+    EXPECT_EQ(AnswerInstaller(IDOK), second);
+    Settle(dialog);
+    EXPECT_TRUE(reg::Exists(Board(kSecond, "Sample1")));
+    EXPECT_FALSE(reg::Exists(Board(kFirst, "Sample2")));
+    EXPECT_EQ(installed.Selection(), Row(second, "1"));
+    dialog.Screenshot("install_aliases");
+    CloseAll(dialog);
+  }
 }
 
 // Without a row, neither command would have anything to act on.
@@ -623,10 +685,16 @@ TEST_F(Install, ChangesRefillTheDialogAndCloseThenReloadsThePage) {
   EXPECT_EQ(sets.Selection(), sample::kUserSet) << "nothing changed, so the edit stays";
 
   const ui::Window dialog = OpenDialog();
+  const ui::Window installed = dialog.Item(IDC_INSTALLED_BOARDS);
+  Choose(dialog, IDC_INSTALLED_BOARDS, kFirstBoard);
+  // A board that takes the chosen one's place in the list.
   reg::Put(reg::Path(Board(sample::kAdapter, "VRMS200_1"), kSubKeyNdi), {{"BoardMap", "1"}});
   for (WPARAM count = 0; count < 3; ++count)
     PostMessageA(dialog.Handle(), kMessageRegNotify, count, 0);
-  EXPECT_TRUE(WaitUntil([&] { return dialog.Item(IDC_INSTALLED_BOARDS).Rows().size() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return installed.Rows().size() == 2; }));
+  Settle(dialog);
+  EXPECT_EQ(installed.Rows()[0], Row(sample::kAdapterAlias, "1"));
+  EXPECT_EQ(installed.Selection(), kFirstBoard);
   dialog.Click(IDCANCEL);
   EXPECT_EQ(sets.Selection(), sample::kCellBusSet);
   sheet.Click(IDCANCEL);
