@@ -229,8 +229,10 @@ void CDialogInstallDevices::OnInstallDevices() {
   const std::optional<LONG> result = RunInstaller(*entry, deviceId);
   if (!result) return;
   m_bRegChanged = TRUE;
-  // Before the plausibility check, which would number the new boards without telling us.
-  const std::optional<NewBoard> newBoard = NumberNewBoards(deviceId);
+  // Before the plausibility check, which would number the new boards without telling us. A
+  // protocol's installer hands over to the system's own dialogs, which may still be at work, so its
+  // boards are left to take their numbers with their parameter sets.
+  const std::optional<NewBoard> newBoard = isProtocol ? std::nullopt : NumberNewBoards(deviceId);
   if (!m_bUseRights) WQSP_Plausibilitaet(TRUE);
   if (isProtocol) return ReportResult(*result, IDS_INSTALL_FAILED);
 

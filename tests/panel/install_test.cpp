@@ -104,6 +104,16 @@ class Install : public ConfigurationTest {
     dialog.Item(list).ClickRow(row);
   }
 
+  // The dialog, once it has installed a new kind of board that the sample's library serves.
+  ui::Window InstallNew(const char* deviceId, const char* alias) {
+    PutSampleDefinition(deviceId, alias);
+    const ui::Window dialog = Open();
+    Choose(dialog, IDC_AVAILABLE_BOARDS, alias);
+    dialog.Click(IDC_INSTALL);
+    Settle(dialog);
+    return dialog;
+  }
+
   std::optional<ui::Run> m_run;
   ui::Window sheet;
 };
@@ -278,15 +288,18 @@ TEST_F(Install, AProtocolIsMarkedWhileItsInstallerRunsAndTheListsStay) {
   }
 }
 
+// Its installer hands over to the system's own dialogs, which may still be at work.
+TEST_F(Install, TheServerInstallsAProtocolAndLeavesItsBoardWithoutANumber) {
+  const ui::Window dialog = InstallNew("MSTCP", "TCP/IP");
+  EXPECT_FALSE(ui::HasMessage());
+  const CStringList boards = reg::SubKeysOf(reg::Path(kKeyDlls, "MSTCP"));
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_EQ(reg::Get(reg::Path(Board("MSTCP", boards[0]), kSubKeyNdi), "BoardMap"), std::nullopt);
+  CloseAll(dialog);
+}
+
 TEST_F(Install, TheSelectedDefinitionIsInstalledWhateverItsAlias) {
-  reg::Put(Definition("*VRMS201"), {{"Alias", "SAMPLE ADAPTER SA-200"},
-                                    {"StillInstallable", "true"},
-                                    {"IsDLL", "true"},
-                                    {"Installer", "SampleBoard.dll,SampleInstall"}});
-  const ui::Window dialog = Open();
-  Choose(dialog, IDC_AVAILABLE_BOARDS, "SAMPLE ADAPTER SA-200");
-  dialog.Click(IDC_INSTALL);
-  Settle(dialog);
+  const ui::Window dialog = InstallNew("*VRMS201", "SAMPLE ADAPTER SA-200");
   EXPECT_TRUE(reg::Exists(Board("*VRMS201", "VRMS201_1")));
   EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
   CloseAll(dialog);
