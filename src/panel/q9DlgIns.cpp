@@ -403,8 +403,16 @@ void CDialogInstallDevices::OnTimer() {
 BOOL CDialogInstallDevices::OnQueryEndSession() {
   TraceCall trace("regChanged=%d", m_bRegChanged);
   EndDialog(3);
-  if (m_bRegChanged && m_pDevicePage->LoadBuffer()) m_pDevicePage->DlgAktualisiere();
+  ReloadPage();
   return trace.Result(TRUE);
+}
+
+// Edits that the page had not saved are lost, but the page shows what the buffer holds now: after
+// a failed read that is nothing, and the user has been told.
+void CDialogInstallDevices::ReloadPage() {
+  if (!m_bRegChanged) return;
+  m_pDevicePage->LoadBuffer();
+  m_pDevicePage->DlgAktualisiere();
 }
 
 void CDialogInstallDevices::OnCancel() {
@@ -414,8 +422,7 @@ void CDialogInstallDevices::OnCancel() {
     Sleep(10);
     m_pMailSlot.reset();
   }
-  // Edits that the page had not saved are lost, but the page shows what is stored.
-  if (m_bRegChanged && m_pDevicePage->LoadBuffer()) m_pDevicePage->DlgAktualisiere();
+  ReloadPage();
   m_bTerminating = TRUE;
   m_boardList.clear();
   EndDialog(IDCANCEL);

@@ -1,4 +1,6 @@
 // The install dialog, opened from the Access Path page of a real panel, against the real server.
+#include <algorithm>
+#include <array>
 #include <numeric>
 #include <string_view>
 #include <thread>
@@ -206,22 +208,37 @@ TEST_F(Install, EveryFailureIsReportedAndALostEntryIsNamed) {
   }
 }
 
-// Breaks the dialog's own pipe as the end of the server does, with the error that it gives then.
-// Ending the real server would break the panel's connection as well, which stays closed, and the
-// refill would empty the dialog's lists.
-BOOL WINAPI LoseTheServerOfTheAdaptersCommand(HANDLE file, const void* bytes, DWORD length,
-                                              DWORD* written, OVERLAPPED* overlapped) {
-  const std::string_view request(static_cast<const char*>(bytes), length);
-  for (const Request command : {ReqInstall, ReqDeinstall}) {
-    if (request.starts_with(wire::Byte(command) + wire::Text(sample::kAdapter))) {
-      SetLastError(ERROR_NO_DATA);
-      return FALSE;
-    }
+// Writes a request, or fails as a pipe does whose server has ended, with the error that it gives.
+BOOL WriteOrLose(bool lose, HANDLE file, const void* bytes, DWORD length, DWORD* written,
+                 OVERLAPPED* overlapped) {
+  if (lose) {
+    SetLastError(ERROR_NO_DATA);
+    return FALSE;
   }
   // The program's own calls come here too.
   static const auto writeFile =
       FindEntry<decltype(WriteFile)>(GetModuleHandleA("kernel32.dll"), "WriteFile");
   return writeFile(file, bytes, length, written, overlapped);
+}
+
+// Breaks the dialog's own pipe as the end of the server does. Ending the real server would break
+// the panel's connection as well, which stays closed, and the refill would empty the dialog's
+// lists.
+BOOL WINAPI LoseTheServerOfTheAdaptersCommand(HANDLE file, const void* bytes, DWORD length,
+                                              DWORD* written, OVERLAPPED* overlapped) {
+  const std::string_view request(static_cast<const char*>(bytes), length);
+  const bool lose = std::ranges::any_of(std::array{ReqInstall, ReqDeinstall}, [&](Request command) {
+    return request.starts_with(wire::Byte(command) + wire::Text(sample::kAdapter));
+  });
+  return WriteOrLose(lose, file, bytes, length, written, overlapped);
+}
+
+// Breaks the panel's connection when it asks for the access points, for good.
+BOOL WINAPI LoseTheServerOfTheAccessPoints(HANDLE file, const void* bytes, DWORD length,
+                                           DWORD* written, OVERLAPPED* overlapped) {
+  const std::string_view request(static_cast<const char*>(bytes), length);
+  return WriteOrLose(request.starts_with(wire::Byte(ReqLogNameGetList)), file, bytes, length,
+                     written, overlapped);
 }
 
 TEST_F(Install, AConnectionThatFailedIsDroppedAndTheNextCommandMakesANewOne) {
@@ -712,6 +729,33 @@ TEST_F(Install, ChangesRefillTheDialogAndCloseThenReloadsThePage) {
   EXPECT_EQ(sets.Selection(), sample::kCellBusSet);
   sheet.Click(IDCANCEL);
   EXPECT_EQ(m_run->Result(), 0);
+}
+
+// The connection stays broken, so in a process of its own.
+CHILD_TEST(AfterAFailedReloadThePageShowsThatItHoldsNothing) {
+  LendEnglish();
+  ui::Run run([] { return RunWQPCPanal(); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const ui::Window sets = sheet.Item(IDC_LOG_DEVICES);
+  ASSERT_GT(sets.Rows().size(), 1u);
+  sheet.Click(IDC_SELECT_INTERFACES);
+  const ui::Window dialog = ui::WaitFor(kTitle);
+  // Something has changed, so Close reads the configuration again.
+  PostMessageA(dialog.Handle(), kMessageRegNotify, 0, 0);
+  Settle(dialog);
+  {
+    const ImportHook lost("WriteFile", LoseTheServerOfTheAccessPoints);
+    dialog.Click(IDCANCEL);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
+  }
+  Settle(sheet);
+  EXPECT_THAT(sets.Rows(), ElementsAre("<None>"));
+  sheet.Click(IDCANCEL);
+  run.Result();
+}
+
+TEST_F(Install, AfterAFailedReloadAtCloseThePageShowsNoSetThatItHasLost) {
+  EXPECT_TRUE(ChildProcess("AfterAFailedReloadThePageShowsThatItHoldsNothing").Passes());
 }
 
 // Nothing starts this watcher, but a caller may: it counts each change of the tree that it watches.
