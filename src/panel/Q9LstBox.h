@@ -43,6 +43,8 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
   // stays. SelectString takes the first row whose first column begins with the text.
   int SelectString(int nStartAfter, const char* text);
   int SelectStringExact(int nStartAfter, const char* text);
+  // The same for a row found otherwise; -1 selects nothing and gives -1.
+  int Select(int row);
 
   int GetCurSel() const;
   // -1 clears the selection, also that of a row out of view. 0, or -1 when there is no such row.
@@ -63,7 +65,6 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
   void LoadIcons();
   void FitColumns(const CString& firstColumn);
   int FindPrefix(int nStartAfter, const char* text) const;
-  int Select(int row);
   bool HasRow(int row) const { return row >= 0 && row < GetItemCount(); }
 
   std::vector<WORD> m_columnWidths;

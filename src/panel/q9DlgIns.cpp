@@ -107,6 +107,8 @@ void CDialogInstallDevices::Fill() {
   FillAvailableBoards();
   m_bInitDialog = FALSE;
 
+  // Until a row is chosen, and for good when both lists are empty.
+  DisableCommands();
   PreSelect();
   SortLists();
   m_listDevices.SetColumnWidth(0, LVSCW_AUTOSIZE_USEHEADER);
@@ -151,11 +153,17 @@ void CDialogInstallDevices::AddInstBoard(const CString& sInstDisp, const CString
   m_listInstBoards.SetItemData(row, reinterpret_cast<LPARAM>(&record));
 }
 
-// The board that was just installed or selected, else the definition, else the first row.
+// The board that was just installed or selected, else its definition, else the first row. Rows are
+// found by their records: the aliases of two definitions may differ only in case, or one may begin
+// with the other.
 void CDialogInstallDevices::PreSelect() {
-  const CString alias = Attribute(m_sSelectedDevice, kValueAlias);
+  const auto ofDefinition = [this](const CBoardInfo& record) {
+    return EqualsNoCase(record.m_sDeviceID, m_sSelectedDevice);
+  };
   if (m_sSelectedBoard.IsEmpty()) {
-    if (m_listDevices.SelectString(-1, alias) >= 0 || m_listDevices.SetCurSel(0) >= 0) {
+    int row = FindRow(m_listDevices, ofDefinition);
+    if (row < 0 && m_listDevices.GetItemCount() > 0) row = 0;
+    if (m_listDevices.Select(row) >= 0) {
       OnSelchangeListDevices();
     } else {
       m_listInstBoards.SetCurSel(0);
@@ -163,11 +171,14 @@ void CDialogInstallDevices::PreSelect() {
     }
     return;
   }
-  if (m_listInstBoards.SelectStringExact(-1, BoardRowText(alias, m_sSelectedBoard)) >= 0) {
+  const auto ofBoard = [&](const CBoardInfo& record) {
+    return ofDefinition(record) && record.m_sBoardDisp == m_sSelectedBoard;
+  };
+  if (m_listInstBoards.Select(FindRow(m_listInstBoards, ofBoard)) >= 0) {
     OnSelchangeListInstBoards();
     return;
   }
-  m_listDevices.SelectString(-1, alias);
+  m_listDevices.Select(FindRow(m_listDevices, ofDefinition));
   OnSelchangeListDevices();
 }
 
@@ -283,6 +294,11 @@ void CDialogInstallDevices::ShowDescription() {
   m_editDescription.SetText(description);
 }
 
+void CDialogInstallDevices::DisableCommands() {
+  for (const CButton* button : {&m_btnInstall, &m_btnRemove, &m_btnResources})
+    button->Enable(false);
+}
+
 BOOL CDialogInstallDevices::CanEnableButton(BOOL enableFlag) const {
   if (m_bUseRights)
     return (m_pUac->CanInstallDrivers() || m_pUac->CanBeLifted()) ? enableFlag : FALSE;
@@ -373,19 +389,30 @@ void CDialogInstallDevices::OnTimer() {
   KillTimer(m_hWnd, kRefreshTimer);
   m_bTimerStarted = FALSE;
   if (m_bTerminating) return;
-  const int device = m_listDevices.GetCurSel();
-  const int board = m_listInstBoards.GetCurSel();
+  // The fill chooses the selected row again by its record, since the change may have moved it.
+  const bool hadSelection = m_listDevices.GetCurSel() >= 0 || m_listInstBoards.GetCurSel() >= 0;
   Fill();
-  m_listDevices.SetCurSel(device);
-  m_listInstBoards.SetCurSel(board);
+  if (!hadSelection) {
+    m_listDevices.SetCurSel(-1);
+    m_listInstBoards.SetCurSel(-1);
+    DisableCommands();
+  }
   ShowReadOnlyNoteOnce();
 }
 
 BOOL CDialogInstallDevices::OnQueryEndSession() {
   TraceCall trace("regChanged=%d", m_bRegChanged);
   EndDialog(3);
-  if (m_bRegChanged && m_pDevicePage->LoadBuffer()) m_pDevicePage->DlgAktualisiere();
+  ReloadPage();
   return trace.Result(TRUE);
+}
+
+// Edits that the page had not saved are lost, but the page shows what the buffer holds now: after
+// a failed read that is nothing, and the user has been told.
+void CDialogInstallDevices::ReloadPage() {
+  if (!m_bRegChanged) return;
+  m_pDevicePage->LoadBuffer();
+  m_pDevicePage->DlgAktualisiere();
 }
 
 void CDialogInstallDevices::OnCancel() {
@@ -395,8 +422,7 @@ void CDialogInstallDevices::OnCancel() {
     Sleep(10);
     m_pMailSlot.reset();
   }
-  // Edits that the page had not saved are lost, but the page shows what is stored.
-  if (m_bRegChanged && m_pDevicePage->LoadBuffer()) m_pDevicePage->DlgAktualisiere();
+  ReloadPage();
   m_bTerminating = TRUE;
   m_boardList.clear();
   EndDialog(IDCANCEL);

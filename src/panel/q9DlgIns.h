@@ -58,6 +58,14 @@ class CDialogInstallDevices final : public CDialog {
   static int CALLBACK CompareBoards(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
   void OnColumnClick(CListBoxHorScroll& list);
   static const CBoardInfo* RecordOf(const CListBoxHorScroll& list, int row);
+  // The first row whose record fulfils `match`, or -1.
+  template <class Match>
+  static int FindRow(const CListBoxHorScroll& list, Match match) {
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      if (const CBoardInfo* record = RecordOf(list, row); record && match(*record)) return row;
+    }
+    return -1;
+  }
 
   BOOL DeviceIDInstallable(const CString& sDeviceID) const;
   BOOL GetSelDevice();
@@ -67,6 +75,7 @@ class CDialogInstallDevices final : public CDialog {
   bool IsRemovable() const;
   bool HasResources() const;
   void ShowDescription();
+  void DisableCommands();
   BOOL CanEnableButton(BOOL enableFlag) const;
   void DecorateButtons();
   void ShowReadOnlyNoteOnce();
@@ -77,6 +86,7 @@ class CDialogInstallDevices final : public CDialog {
   void OnRegNotify();
   void OnTimer();
   void OnCancel() override;
+  void ReloadPage();
 
   // Installing and removing (q9DlgIns_commands.cpp)
   void OnInstallDevices();

@@ -1,4 +1,6 @@
 // Installing and removing an interface, numbering new boards, and the restart that a board needs.
+#include <algorithm>
+
 #include "base/names.h"
 #include "base/q9reg.h"
 #include "base/resource_ids.h"
@@ -227,8 +229,10 @@ void CDialogInstallDevices::OnInstallDevices() {
   const std::optional<LONG> result = RunInstaller(*entry, deviceId);
   if (!result) return;
   m_bRegChanged = TRUE;
-  // Before the plausibility check, which would number the new boards without telling us.
-  const std::optional<NewBoard> newBoard = NumberNewBoards(deviceId);
+  // Before the plausibility check, which would number the new boards without telling us. A
+  // protocol's installer hands over to the system's own dialogs, which may still be at work, so its
+  // boards are left to take their numbers with their parameter sets.
+  const std::optional<NewBoard> newBoard = isProtocol ? std::nullopt : NumberNewBoards(deviceId);
   if (!m_bUseRights) WQSP_Plausibilitaet(TRUE);
   if (isProtocol) return ReportResult(*result, IDS_INSTALL_FAILED);
 
@@ -246,14 +250,14 @@ void CDialogInstallDevices::FocusAfterInstall(const CString& sDeviceID) {
   if (const int row = m_listInstBoards.GetCurSel(); row >= 0) {
     m_listInstBoards.SetFocus();
     m_listInstBoards.EnsureVisible(row);
-  } else {
-    for (const CBoardInfo& record : m_boardList) {
-      if (record.m_sDeviceID != sDeviceID) continue;
-      if (const int found = m_listInstBoards.FindString(-1, record.m_sInstDisp); found >= 0) {
-        m_listInstBoards.SetCurSel(found);
-        m_listInstBoards.SetFocus();
-      }
-      break;
+  } else if (const auto first = std::ranges::find(m_boardList, sDeviceID, &CBoardInfo::m_sDeviceID);
+             first != m_boardList.end()) {
+    // By the record: another definition's row may have the same text but for case.
+    const int found =
+        FindRow(m_listInstBoards, [&](const CBoardInfo& record) { return &record == &*first; });
+    if (found >= 0) {
+      m_listInstBoards.SetCurSel(found);
+      m_listInstBoards.SetFocus();
     }
   }
   if (const int row = m_listDevices.GetCurSel(); row >= 0) {

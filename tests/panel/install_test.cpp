@@ -1,4 +1,6 @@
 // The install dialog, opened from the Access Path page of a real panel, against the real server.
+#include <algorithm>
+#include <array>
 #include <numeric>
 #include <string_view>
 #include <thread>
@@ -52,6 +54,15 @@ void PutTestCard(const char* installer, const reg::Values& more = {}) {
   reg::Put(Definition(kTestCard), more);
 }
 
+// A definition whose boards the sample's library installs and removes.
+void PutSampleDefinition(const char* deviceId, const char* alias) {
+  reg::Put(Definition(deviceId), {{"Alias", alias},
+                                  {"IsDLL", "true"},
+                                  {"StillInstallable", "true"},
+                                  {"Installer", "SampleBoard.dll,SampleInstall"},
+                                  {"Deinstaller", "SampleBoard.dll,SampleRemove"}});
+}
+
 // The library finds its languages by its own file name, which this program does not have. A run
 // frees the language when it ends.
 void LendEnglish() {
@@ -93,6 +104,16 @@ class Install : public ConfigurationTest {
 
   static void Choose(const ui::Window& dialog, int list, const char* row) {
     dialog.Item(list).ClickRow(row);
+  }
+
+  // The dialog, once it has installed a new kind of board that the sample's library serves.
+  ui::Window InstallNew(const char* deviceId, const char* alias) {
+    PutSampleDefinition(deviceId, alias);
+    const ui::Window dialog = Open();
+    Choose(dialog, IDC_AVAILABLE_BOARDS, alias);
+    dialog.Click(IDC_INSTALL);
+    Settle(dialog);
+    return dialog;
   }
 
   std::optional<ui::Run> m_run;
@@ -187,22 +208,37 @@ TEST_F(Install, EveryFailureIsReportedAndALostEntryIsNamed) {
   }
 }
 
-// Breaks the dialog's own pipe as the end of the server does, with the error that it gives then.
-// Ending the real server would break the panel's connection as well, which stays closed, and the
-// refill would empty the dialog's lists.
-BOOL WINAPI LoseTheServerOfTheAdaptersCommand(HANDLE file, const void* bytes, DWORD length,
-                                              DWORD* written, OVERLAPPED* overlapped) {
-  const std::string_view request(static_cast<const char*>(bytes), length);
-  for (const Request command : {ReqInstall, ReqDeinstall}) {
-    if (request.starts_with(wire::Byte(command) + wire::Text(sample::kAdapter))) {
-      SetLastError(ERROR_NO_DATA);
-      return FALSE;
-    }
+// Writes a request, or fails as a pipe does whose server has ended, with the error that it gives.
+BOOL WriteOrLose(bool lose, HANDLE file, const void* bytes, DWORD length, DWORD* written,
+                 OVERLAPPED* overlapped) {
+  if (lose) {
+    SetLastError(ERROR_NO_DATA);
+    return FALSE;
   }
   // The program's own calls come here too.
   static const auto writeFile =
       FindEntry<decltype(WriteFile)>(GetModuleHandleA("kernel32.dll"), "WriteFile");
   return writeFile(file, bytes, length, written, overlapped);
+}
+
+// Breaks the dialog's own pipe as the end of the server does. Ending the real server would break
+// the panel's connection as well, which stays closed, and the refill would empty the dialog's
+// lists.
+BOOL WINAPI LoseTheServerOfTheAdaptersCommand(HANDLE file, const void* bytes, DWORD length,
+                                              DWORD* written, OVERLAPPED* overlapped) {
+  const std::string_view request(static_cast<const char*>(bytes), length);
+  const bool lose = std::ranges::any_of(std::array{ReqInstall, ReqDeinstall}, [&](Request command) {
+    return request.starts_with(wire::Byte(command) + wire::Text(sample::kAdapter));
+  });
+  return WriteOrLose(lose, file, bytes, length, written, overlapped);
+}
+
+// Breaks the panel's connection when it asks for the access points, for good.
+BOOL WINAPI LoseTheServerOfTheAccessPoints(HANDLE file, const void* bytes, DWORD length,
+                                           DWORD* written, OVERLAPPED* overlapped) {
+  const std::string_view request(static_cast<const char*>(bytes), length);
+  return WriteOrLose(request.starts_with(wire::Byte(ReqLogNameGetList)), file, bytes, length,
+                     written, overlapped);
 }
 
 TEST_F(Install, AConnectionThatFailedIsDroppedAndTheNextCommandMakesANewOne) {
@@ -269,18 +305,102 @@ TEST_F(Install, AProtocolIsMarkedWhileItsInstallerRunsAndTheListsStay) {
   }
 }
 
+// Its installer hands over to the system's own dialogs, which may still be at work.
+TEST_F(Install, TheServerInstallsAProtocolAndLeavesItsBoardWithoutANumber) {
+  const ui::Window dialog = InstallNew("MSTCP", "TCP/IP");
+  EXPECT_FALSE(ui::HasMessage());
+  const CStringList boards = reg::SubKeysOf(reg::Path(kKeyDlls, "MSTCP"));
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_EQ(reg::Get(reg::Path(Board("MSTCP", boards[0]), kSubKeyNdi), "BoardMap"), std::nullopt);
+  CloseAll(dialog);
+}
+
 TEST_F(Install, TheSelectedDefinitionIsInstalledWhateverItsAlias) {
-  reg::Put(Definition("*VRMS201"), {{"Alias", "SAMPLE ADAPTER SA-200"},
-                                    {"StillInstallable", "true"},
-                                    {"IsDLL", "true"},
-                                    {"Installer", "SampleBoard.dll,SampleInstall"}});
-  const ui::Window dialog = Open();
-  Choose(dialog, IDC_AVAILABLE_BOARDS, "SAMPLE ADAPTER SA-200");
-  dialog.Click(IDC_INSTALL);
-  Settle(dialog);
+  const ui::Window dialog = InstallNew("*VRMS201", "SAMPLE ADAPTER SA-200");
   EXPECT_TRUE(reg::Exists(Board("*VRMS201", "VRMS201_1")));
   EXPECT_FALSE(reg::Exists(reg::Path(kKeyDlls, sample::kAdapter)));
   CloseAll(dialog);
+}
+
+// Presses a button of the sample installer's question, whose caption names what it installs.
+CString AnswerInstaller(int button) {
+  const CString caption = ui::WaitForMessage().Text();
+  ui::Answer(button);
+  return caption;
+}
+
+// Two kinds of board whose aliases a search by text mixes up, each installed once, with the same
+// installer. Every refill chooses the same interface again, and the buttons act on it.
+TEST_F(Install, AfterEachRefillTheChosenInterfaceStaysChosenWhateverTheAliases) {
+  CDialogInstallDevices::m_bUseRights = FALSE;
+  const char* const kFirst = "*VRMT100";
+  const char* const kSecond = "*VRMT101";
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {{"TEST CARD", "Test Card"}, {"Test Card Plus", "Test Card"}};
+  for (const auto& [first, second] : cases) {
+    SCOPED_TRACE(first);
+    for (const auto& [deviceId, alias] : {std::pair(kFirst, first), std::pair(kSecond, second)}) {
+      reg::Erase(reg::Path(kKeyDlls, deviceId));
+      PutSampleDefinition(deviceId, alias);
+      reg::Put(reg::Path(Board(deviceId, "Sample1"), kSubKeyNdi), {{"BoardMap", "1"}});
+    }
+    const ui::Window dialog = Open();
+    const ui::Window installed = dialog.Item(IDC_INSTALLED_BOARDS);
+    const ui::Window available = dialog.Item(IDC_AVAILABLE_BOARDS);
+
+    // A cancelled installation shows the board of the kind that is there.
+    Choose(dialog, IDC_AVAILABLE_BOARDS, second);
+    dialog.Click(IDC_INSTALL);
+    EXPECT_EQ(AnswerInstaller(IDCANCEL), second);
+    Settle(dialog);
+    EXPECT_EQ(installed.Selection(), Row(second, "1"));
+
+    dialog.Click(IDC_REMOVE);
+    EXPECT_THAT(ui::Answer(IDYES).c_str(), HasSubstr(Format("'%s <Board 1>'", second).c_str()));
+    Settle(dialog);
+    EXPECT_FALSE(reg::Exists(Board(kSecond, "Sample1")));
+    EXPECT_TRUE(reg::Exists(Board(kFirst, "Sample1")));
+    EXPECT_EQ(available.Selection(), second);
+
+    dialog.Click(IDC_INSTALL);
+    EXPECT_EQ(AnswerInstaller(IDOK), second);
+    Settle(dialog);
+    EXPECT_TRUE(reg::Exists(Board(kSecond, "Sample1")));
+    EXPECT_FALSE(reg::Exists(Board(kFirst, "Sample2")));
+    EXPECT_EQ(installed.Selection(), Row(second, "1"));
+    dialog.Screenshot("install_aliases");
+    CloseAll(dialog);
+  }
+}
+
+// Without a row, neither command would have anything to act on.
+TEST_F(Install, InstallAndRemoveStayDisabledWhileBothListsAreEmpty) {
+  // A definition without an alias is not offered.
+  reg::Erase(kKeyBoardDefinitions);
+  reg::Put(Definition(sample::kBoard),
+           {{"IsDLL", "true"}, {"Deinstaller", "SampleBoard.dll,SampleRemove"}});
+  const ui::Window dialog = Open();
+  ASSERT_EQ(dialog.Item(IDC_INSTALLED_BOARDS).Rows().size(), 1u);
+  ASSERT_TRUE(dialog.Item(IDC_REMOVE).IsEnabled());
+  dialog.Click(IDC_REMOVE);
+  ui::Answer(IDYES);
+  Settle(dialog);
+  ASSERT_FALSE(reg::Exists(Board(sample::kBoard, sample::kBoardName)));
+
+  const auto expectNothingToDo = [](const ui::Window& shown) {
+    EXPECT_THAT(shown.Item(IDC_AVAILABLE_BOARDS).Rows(), IsEmpty());
+    EXPECT_THAT(shown.Item(IDC_INSTALLED_BOARDS).Rows(), IsEmpty());
+    EXPECT_FALSE(shown.Item(IDC_INSTALL).IsEnabled());
+    EXPECT_FALSE(shown.Item(IDC_REMOVE).IsEnabled());
+  };
+  expectNothingToDo(dialog);
+  dialog.Click(IDCANCEL);
+  const ui::Window again = OpenDialog();
+  expectNothingToDo(again);
+  again.Screenshot("install_nothing");
+  CloseAll(again);
 }
 
 TEST_F(Install, NothingIsRemovedWhenTheNumberHasGoneOrAnySetOfTheKindIsInUse) {
@@ -595,14 +715,47 @@ TEST_F(Install, ChangesRefillTheDialogAndCloseThenReloadsThePage) {
   EXPECT_EQ(sets.Selection(), sample::kUserSet) << "nothing changed, so the edit stays";
 
   const ui::Window dialog = OpenDialog();
+  const ui::Window installed = dialog.Item(IDC_INSTALLED_BOARDS);
+  Choose(dialog, IDC_INSTALLED_BOARDS, kFirstBoard);
+  // A board that takes the chosen one's place in the list.
   reg::Put(reg::Path(Board(sample::kAdapter, "VRMS200_1"), kSubKeyNdi), {{"BoardMap", "1"}});
   for (WPARAM count = 0; count < 3; ++count)
     PostMessageA(dialog.Handle(), kMessageRegNotify, count, 0);
-  EXPECT_TRUE(WaitUntil([&] { return dialog.Item(IDC_INSTALLED_BOARDS).Rows().size() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return installed.Rows().size() == 2; }));
+  Settle(dialog);
+  EXPECT_EQ(installed.Rows()[0], Row(sample::kAdapterAlias, "1"));
+  EXPECT_EQ(installed.Selection(), kFirstBoard);
   dialog.Click(IDCANCEL);
   EXPECT_EQ(sets.Selection(), sample::kCellBusSet);
   sheet.Click(IDCANCEL);
   EXPECT_EQ(m_run->Result(), 0);
+}
+
+// The connection stays broken, so in a process of its own.
+CHILD_TEST(AfterAFailedReloadThePageShowsThatItHoldsNothing) {
+  LendEnglish();
+  ui::Run run([] { return RunWQPCPanal(); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const ui::Window sets = sheet.Item(IDC_LOG_DEVICES);
+  ASSERT_GT(sets.Rows().size(), 1u);
+  sheet.Click(IDC_SELECT_INTERFACES);
+  const ui::Window dialog = ui::WaitFor(kTitle);
+  // Something has changed, so Close reads the configuration again.
+  PostMessageA(dialog.Handle(), kMessageRegNotify, 0, 0);
+  Settle(dialog);
+  {
+    const ImportHook lost("WriteFile", LoseTheServerOfTheAccessPoints);
+    dialog.Click(IDCANCEL);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
+  }
+  Settle(sheet);
+  EXPECT_THAT(sets.Rows(), ElementsAre("<None>"));
+  sheet.Click(IDCANCEL);
+  run.Result();
+}
+
+TEST_F(Install, AfterAFailedReloadAtCloseThePageShowsNoSetThatItHasLost) {
+  EXPECT_TRUE(ChildProcess("AfterAFailedReloadThePageShowsThatItHoldsNothing").Passes());
 }
 
 // Nothing starts this watcher, but a caller may: it counts each change of the tree that it watches.
