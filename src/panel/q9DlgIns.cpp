@@ -403,16 +403,9 @@ void CDialogInstallDevices::OnTimer() {
 BOOL CDialogInstallDevices::OnQueryEndSession() {
   TraceCall trace("regChanged=%d", m_bRegChanged);
   EndDialog(3);
-  ReloadPage();
+  // The session ends with the sheet, so the page needs no new picture.
+  if (m_bRegChanged) m_pDevicePage->LoadBuffer();
   return trace.Result(TRUE);
-}
-
-// Edits that the page had not saved are lost, but the page shows what the buffer holds now: after
-// a failed read that is nothing, and the user has been told.
-void CDialogInstallDevices::ReloadPage() {
-  if (!m_bRegChanged) return;
-  m_pDevicePage->LoadBuffer();
-  m_pDevicePage->DlgAktualisiere();
 }
 
 void CDialogInstallDevices::OnCancel() {
@@ -422,7 +415,12 @@ void CDialogInstallDevices::OnCancel() {
     Sleep(10);
     m_pMailSlot.reset();
   }
-  ReloadPage();
+  // Edits that the page had not saved are lost, but the page shows what the buffer holds now: after
+  // a failed read that is nothing, and the user has been told.
+  if (m_bRegChanged) {
+    m_pDevicePage->LoadBuffer();
+    m_pDevicePage->DlgAktualisiere();
+  }
   m_bTerminating = TRUE;
   m_boardList.clear();
   EndDialog(IDCANCEL);

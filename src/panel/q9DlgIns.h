@@ -86,7 +86,6 @@ class CDialogInstallDevices final : public CDialog {
   void OnRegNotify();
   void OnTimer();
   void OnCancel() override;
-  void ReloadPage();
 
   // Installing and removing (q9DlgIns_commands.cpp)
   void OnInstallDevices();
