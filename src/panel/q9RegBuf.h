@@ -193,6 +193,7 @@ class CRegBuffer {
 
   LONG WQSP_LoadLogNames();
   LONG WQSP_LoadLogDevices();
+  LONG LoadLogName(const CString& logName);
   LONG LoadLogDevice(const CString& logDevice);
   void SetValues(const CString& sKey, const CStringList& namesAndTexts, bool bModify);
 

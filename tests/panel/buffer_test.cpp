@@ -57,9 +57,9 @@ TEST_F(Buffer, PassesOverAValueThatIsTooLongAndLeavesItStored) {
 
 TEST_F(Buffer, TakesNoEditAndWritesNothingAfterAPartialLoad) {
   const CStringList before = Stored();
-  SetAccess(Set("Card2"), "D:P(A;;WD;;;WD)");
+  SetAccess(Set("Card2"), kUnreadable);
   const LONG result = buffer.WQSP_RegistryRead();
-  SetAccess(Set("Card2"), "D:P(A;;KA;;;WD)");
+  SetAccess(Set("Card2"), kEveryone);
 
   EXPECT_EQ(result, ERROR_ACCESS_DENIED);
   EXPECT_FALSE(buffer.IsLoaded());
@@ -70,6 +70,25 @@ TEST_F(Buffer, TakesNoEditAndWritesNothingAfterAPartialLoad) {
 
   Load();
   EXPECT_EQ(buffer.LogNameCreate("NEW"), 0);
+}
+
+// The server may read such a key's values but not its subkeys, so it refuses every name in it. The
+// enumerations end at that refusal as at their end; the load must not take it for an empty family.
+TEST_F(Buffer, FailsToLoadAFamilyThatCannotBeListed) {
+  for (const char* family : {kKeyLogNames, kKeyLogDevices}) {
+    SCOPED_TRACE(family);
+    SetAccess(family, kValuesOnly);
+    const LONG result = buffer.WQSP_RegistryRead();
+    GuardedBuffer name;
+    const LONG enumerated = family == kKeyLogNames
+                                ? WQSP_LogNameGetEnum(0, name.data(), &name.size)
+                                : WQSP_LogDeviceGetEnum(0, name.data(), &name.size);
+    SetAccess(family, kEveryone);
+
+    EXPECT_EQ(result, ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(buffer.IsLoaded());
+    EXPECT_EQ(enumerated, WQSP_ERR_NO_MORE_ITEMS);
+  }
 }
 
 TEST_F(Buffer, ReadsATreeStraightFromTheRegistryWithoutHiddenSets) {

@@ -258,17 +258,24 @@ TEST_F(Page, EachRoleSavesOnlyWhatItMay) {
 
 // ---- When the configuration does not go along ----
 
+// A set that cannot be read, and families whose names the server cannot list
 TEST_F(Page, AFailedLoadIsReportedAndNothingIsStored) {
-  plant::SetAccess(plant::Set("Card2"), "D:P(A;;WD;;;WD)");
-  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
-  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
-  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
-  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Rows(), CStringList{"<None>"});
-  sheet.Item(IDC_LOG_DEVICES).ClickRow("<None>");
-  sheet.Click(IDOK);
-  EXPECT_EQ(run.Result(), WQSP_ERR_KEY_NOT_FOUND);
-  plant::SetAccess(plant::Set("Card2"), "D:P(A;;KA;;;WD)");
-  EXPECT_EQ(plant::Stored(), m_before);
+  const std::pair<CString, const char*> refusals[] = {{plant::Set("Card2"), plant::kUnreadable},
+                                                      {kKeyLogNames, plant::kValuesOnly},
+                                                      {kKeyLogDevices, plant::kValuesOnly}};
+  for (const auto& [key, access] : refusals) {
+    SCOPED_TRACE(key.c_str());
+    plant::SetAccess(key, access);
+    ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
+    const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+    EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Rows(), CStringList{"<None>"});
+    sheet.Item(IDC_LOG_DEVICES).ClickRow("<None>");
+    sheet.Click(IDOK);
+    EXPECT_EQ(run.Result(), WQSP_ERR_KEY_NOT_FOUND);
+    plant::SetAccess(key, plant::kEveryone);
+    EXPECT_EQ(plant::Stored(), m_before);
+  }
 }
 
 // The first OK fails on another program's lock. The second meets a configuration that another
