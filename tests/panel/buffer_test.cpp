@@ -2,6 +2,7 @@
 #include "panel/q9RegBuf.h"
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
+#include "support/open_connections.h"
 
 namespace {
 
@@ -225,6 +226,39 @@ TEST_F(Buffer, KeepsTheSourceOfACopyThatFailed) {
   buffer.LogDeviceDelete("Taken");
   EXPECT_EQ(Save(), 0);
   EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Taken"));
+}
+
+// Another program holds what the user deleted: the configuration keeps it, the buffer takes it
+// back, and all else is stored. The next save has nothing left to try.
+TEST_F(Buffer, KeepsWhatCannotBeDeletedAndSavesTheRest) {
+  reg::Put(Ndi("Modem"), kForeignLock);
+  reg::Put(Point("MONITOR"), kForeignLock);
+  reg::Put(Point("BUSY"), {{"enable_delete", "true"}});
+  SetOpenConnections(Through::kLogName, "BUSY", 1);
+  Load();
+  buffer.LogDeviceDelete("Modem");
+  buffer.LogNameDelete("MONITOR");
+  buffer.LogNameDelete("BUSY");
+  buffer.LogDeviceCopy("Card2", "Copy");
+  buffer.LogNameMapLogDevice("Q9ONLINE", "Copy");
+
+  ASSERT_EQ(Save(), 0);
+  EXPECT_THAT(buffer.KeptObjects(),
+              testing::ElementsAre(testing::FieldsAre("Modem", WQSP_ERR_LOG_DEVICE_LOCKED),
+                                   testing::FieldsAre("MONITOR", WQSP_ERR_LOG_NAME_LOCKED),
+                                   testing::FieldsAre("BUSY", WQSP_ERR_LOG_NAME_NOT_DELETABLE)));
+  EXPECT_THAT(buffer.LogNames(), UnorderedElementsAre("BUSY", "MONITOR", "Q9ONLINE"));
+  EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Copy", "Modem"));
+  EXPECT_EQ(Assignment("Q9ONLINE"), "Copy");
+  EXPECT_EQ(Assignment("MONITOR"), "Card2");
+  EXPECT_EQ(buffer.Text(NdiKey("Modem"), kValueLockedByThread), "7");
+  EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), kValueLogDevice), "Card2");
+  EXPECT_FALSE(buffer.m_bEdited);
+
+  buffer.LogDeviceSetValue("Card", "address", "9");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_THAT(buffer.KeptObjects(), testing::IsEmpty());
+  EXPECT_EQ(reg::Get(Set("Card"), "address"), "9");
 }
 
 TEST_F(Buffer, WritesNothingWhileAReassignedAccessPointIsLocked) {
