@@ -157,3 +157,4 @@
 #define IDS_BOARD_NOT_FOUND 206   // interface
 #define IDS_RESTART_FAILED 207    // code
 #define IDS_LLDP_SAVE_FAILED 208  // code
+#define IDS_NOT_DELETED 209       // access point or set, code

@@ -40,20 +40,23 @@ Snapshot g_logDevices;
 Snapshot g_logNameValues;
 Snapshot g_logDeviceValues;
 
-LONG NameAt(Snapshot& snapshot, LONG (*list)(CStringList&), DWORD index, char* buffer,
+// Like every enumeration, these end at the first refusal of the server.
+constexpr ListEnd kEnd = ListEnd::kAnyRefusal;
+
+LONG NameAt(Snapshot& snapshot, decltype(&ListLogNames) list, DWORD index, char* buffer,
             DWORD* size) {
   if (!buffer || !size) return ERROR_INVALID_PARAMETER;
-  return snapshot.Answer({}, index, 1, list,
+  const auto fetch = [&](CStringList& names) { return list(names, kEnd); };
+  return snapshot.Answer({}, index, 1, fetch,
                          [&](const CString* name) { return CopyKeepingSize(*name, buffer, size); });
 }
 
-LONG ValueAt(Snapshot& snapshot, LONG (*list)(const char*, const char*, CStringList&),
-             const char* object, const char* subPath, DWORD index, const TextOut& name,
-             const TextOut& value) {
+LONG ValueAt(Snapshot& snapshot, decltype(&ListLogNameValues) list, const char* object,
+             const char* subPath, DWORD index, const TextOut& name, const TextOut& value) {
   if (!IsUsable(name.buffer, name.size) || !IsUsable(value.buffer, value.size)) {
     return ERROR_INVALID_PARAMETER;
   }
-  const auto fetch = [&](CStringList& texts) { return list(object, subPath, texts); };
+  const auto fetch = [&](CStringList& texts) { return list(object, subPath, texts, kEnd); };
   return snapshot.Answer({object, subPath}, index, 2, fetch, [&](const CString* pair) {
     if (const LONG error = CopyOrMeasure(pair[0], name.buffer, name.size)) return error;
     *value.size = value.capacity;  // a caller may pass one size for both buffers

@@ -25,24 +25,28 @@ LONG FetchAtOnce(CStringList& list, ListRequest request) {
 
 // `append(index, items)` asks for one item and appends its texts if there is one.
 template <class Append>
-LONG FetchOneByOne(CStringList& list, Append append) {
+LONG FetchOneByOne(CStringList& list, ListEnd end, Append append) {
   CStringList items;
   for (DWORD index = 0;; ++index) {
     const Outcome item = append(index, items);
     if (!item.answered) return item.result;
+    if (item.result == ERROR_SUCCESS) continue;
     if (item.result == WQSP_ERR_BUFFER_TOO_SHORT) {
       TRACE_ERROR("item %lu is too long for any request and is left out", index);
-    } else if (item.result != ERROR_SUCCESS) {
+    } else if (item.result == WQSP_ERR_NO_MORE_ITEMS || end == ListEnd::kAnyRefusal) {
       list = std::move(items);
       return ERROR_SUCCESS;
+    } else {
+      TRACE_ERROR("item %lu was refused with %ld, so the list is not whole", index, item.result);
+      return item.result;
     }
   }
 }
 
 template <class ListRequest, class AskAt>
-LONG ListNames(CStringList& list, ListRequest request, AskAt askAt) {
+LONG ListNames(CStringList& list, ListEnd end, ListRequest request, AskAt askAt) {
   if (FetchAtOnce<kNameListCapacity>(list, request) == ERROR_SUCCESS) return ERROR_SUCCESS;
-  return FetchOneByOne(list, [&](DWORD index, CStringList& names) {
+  return FetchOneByOne(list, end, [&](DWORD index, CStringList& names) {
     char name[kTextCapacity];
     DWORD size = sizeof name;
     const Outcome item = askAt(index, name, &size);
@@ -53,7 +57,7 @@ LONG ListNames(CStringList& list, ListRequest request, AskAt askAt) {
 
 using ValueListRequest = decltype(&CQ9IxaMailSlot::SendLogNameGetValueList);
 
-LONG ListValues(const char* object, const char* subPath, CStringList& list,
+LONG ListValues(const char* object, const char* subPath, CStringList& list, ListEnd end,
                 ValueListRequest listRequest, Request itemRequest) {
   if (const LONG failure = WQSP_GetMailSlot()) return failure;
   const LONG result = FetchAtOnce<kValueListCapacity>(
@@ -63,7 +67,7 @@ LONG ListValues(const char* object, const char* subPath, CStringList& list,
   // The request for one item takes no sub path, and would answer the object's own values.
   if (result == ERROR_SUCCESS || !IsEmpty(subPath)) return result;
 
-  return FetchOneByOne(list, [&](DWORD index, CStringList& texts) {
+  return FetchOneByOne(list, end, [&](DWORD index, CStringList& texts) {
     char name[kTextCapacity], value[kTextCapacity];
     DWORD nameSize = sizeof name, valueSize = sizeof value;
     const Outcome item =
@@ -75,30 +79,31 @@ LONG ListValues(const char* object, const char* subPath, CStringList& list,
 
 }  // namespace
 
-LONG ListLogNames(CStringList& list) {
+LONG ListLogNames(CStringList& list, ListEnd end) {
   return WithMailSlot([&](auto& slot) {
     const auto request = [&](char* names, DWORD* size) {
       return slot.SendLogNameGetList(names, size);
     };
-    return ListNames(list, request, AskLogNameAt);
+    return ListNames(list, end, request, AskLogNameAt);
   });
 }
 
-LONG ListLogDevices(CStringList& list) {
+LONG ListLogDevices(CStringList& list, ListEnd end) {
   return WithMailSlot([&](auto& slot) {
     const auto request = [&](char* names, DWORD* size) {
       return slot.SendLogDeviceGetList(names, size);
     };
-    return ListNames(list, request, std::bind_front(AskLogDeviceAt, nullptr));
+    return ListNames(list, end, request, std::bind_front(AskLogDeviceAt, nullptr));
   });
 }
 
-LONG ListLogNameValues(const char* logName, const char* subPath, CStringList& list) {
-  return ListValues(logName, subPath, list, &CQ9IxaMailSlot::SendLogNameGetValueList,
+LONG ListLogNameValues(const char* logName, const char* subPath, CStringList& list, ListEnd end) {
+  return ListValues(logName, subPath, list, end, &CQ9IxaMailSlot::SendLogNameGetValueList,
                     ReqLogNameGetEnumValue);
 }
 
-LONG ListLogDeviceValues(const char* logDevice, const char* subPath, CStringList& list) {
-  return ListValues(logDevice, subPath, list, &CQ9IxaMailSlot::SendLogDeviceGetValueList,
+LONG ListLogDeviceValues(const char* logDevice, const char* subPath, CStringList& list,
+                         ListEnd end) {
+  return ListValues(logDevice, subPath, list, end, &CQ9IxaMailSlot::SendLogDeviceGetValueList,
                     ReqLogDeviceGetEnumValue);
 }

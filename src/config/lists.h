@@ -5,11 +5,23 @@
 
 #include "framework/string_list.h"
 
-// Each gives a complete list, or an error and leaves `list` as it was.
-LONG ListLogNames(CStringList& list);
-LONG ListLogDevices(CStringList& list);
+// Where a list that comes item by item ends. An item too long for any request is passed over.
+enum class ListEnd {
+  // At the first refusal of the server, as every enumeration ends: the items before it are the
+  // list.
+  kAnyRefusal,
+  // At "no more items" alone. Any other refusal is the result, for a caller that would take a list
+  // cut short for the whole configuration.
+  kNoMoreItems,
+};
 
-// Names and stored values in turn, so always an even number of texts. A missing object has none. A
-// `subPath` (may be null) can only be listed in one request, whose refusal is the result.
-LONG ListLogNameValues(const char* logName, const char* subPath, CStringList& list);
-LONG ListLogDeviceValues(const char* logDevice, const char* subPath, CStringList& list);
+// Each gives a list, or an error and leaves `list` as it was.
+LONG ListLogNames(CStringList& list, ListEnd end);
+LONG ListLogDevices(CStringList& list, ListEnd end);
+
+// Names and stored values in turn, so always an even number of texts. A missing object has none,
+// or with ListEnd::kNoMoreItems may give WQSP_ERR_KEY_NOT_FOUND. A `subPath` (may be null) can only
+// be listed in one request, whose refusal is the result.
+LONG ListLogNameValues(const char* logName, const char* subPath, CStringList& list, ListEnd end);
+LONG ListLogDeviceValues(const char* logDevice, const char* subPath, CStringList& list,
+                         ListEnd end);

@@ -100,7 +100,8 @@ bool FlushServer::Flush() {
   const LONG taken = TakeWorkingCopy(m_buffer, m_temp, m_marks.logDevice);
   MarkWorkingCopy(m_temp, m_marks);
   if (taken != ERROR_SUCCESS) return trace.Result(false);
-  return trace.Result(m_buffer.WQSP_RegistryWrite(nullptr) == SaveResult::kSaved);
+  const SaveResult result = m_buffer.WQSP_RegistryWrite(nullptr);
+  return trace.Result(result == SaveResult::kSaved || result == SaveResult::kPartlySaved);
 }
 
 void FlushServer::Stop() {

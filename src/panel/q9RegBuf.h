@@ -41,10 +41,18 @@ struct CRegKey {
 };
 
 enum class SaveResult {
-  kSaved,      // or there was nothing to save
-  kDeclined,   // No to the overwrite question
-  kCancelled,  // Cancel in that question
-  kFailed,     // the user has been told
+  kSaved,        // or there was nothing to save
+  kPartlySaved,  // all but the deletions of KeptObjects; the user has been told
+  kDeclined,     // No to the overwrite question
+  kCancelled,    // Cancel in that question
+  kFailed,       // the user has been told
+};
+
+// An object whose deletion the configuration refused, and why. It stays, and the buffer holds it
+// again.
+struct KeptObject {
+  CString name;
+  LONG reason;
 };
 
 class CRegBuffer {
@@ -71,8 +79,12 @@ class CRegBuffer {
   SaveResult WQSP_RegistryWrite(CWnd* owner);
 
   // The save without any window. It stops at the first failure and names the object in `failed`;
-  // what was not written stays marked for the next save.
+  // what was not written stays marked for the next save. A deletion that the configuration refuses
+  // for the object's sake (it is locked, communicating or not deletable) is no failure: the object
+  // joins KeptObjects and the save goes on.
   LONG RegistryWrite(CString& failed);
+  // Those of the last save
+  const std::vector<KeptObject>& KeptObjects() const { return m_kept; }
 
   BOOL HasRegistryChanged() const;
 
@@ -193,18 +205,21 @@ class CRegBuffer {
 
   LONG WQSP_LoadLogNames();
   LONG WQSP_LoadLogDevices();
+  LONG LoadLogName(const CString& logName);
   LONG LoadLogDevice(const CString& logDevice);
   void SetValues(const CString& sKey, const CStringList& namesAndTexts, bool bModify);
 
   LONG CheckAssignmentLocks(CString& failed);
   LONG RepeatSteps(CString& failed);
   LONG Repeat(const Step& step);
+  LONG Deleted(const Step& step, LONG result);
   LONG WQSP_SaveLogDevices(CString& failed);
   LONG WQSP_SaveLogNames(CString& failed);
   LONG CopyTreeToReg(const CRegKey& key, const CString& toLogDevice, bool markedOnly) const;
 
   std::map<CString, CRegKey, LessNoCase> m_mapKeys;
   std::deque<Step> m_steps;
+  std::vector<KeptObject> m_kept;
   CString m_sRootKey = kNotLoaded;
   CString m_sLoadTime;
   LONG m_lLoadResult = ERROR_NOT_READY;

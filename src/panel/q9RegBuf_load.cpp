@@ -31,10 +31,15 @@ LONG ReadOneByOne(decltype(&LogDeviceGetEnumValue) enumerate, const char* object
   }
 }
 
+// A list cut short by a refusal would pass for the whole configuration.
+constexpr ListEnd kEnd = ListEnd::kNoMoreItems;
+
 // Only the single requests can pass over a value, and tell a missing object from an empty one.
 LONG ReadValues(decltype(&ListLogDeviceValues) list, decltype(&LogDeviceGetEnumValue) enumerate,
                 const char* object, CStringList& values) {
-  if (list(object, nullptr, values) == ERROR_SUCCESS && !values.empty()) return ERROR_SUCCESS;
+  if (list(object, nullptr, values, kEnd) == ERROR_SUCCESS && !values.empty()) {
+    return ERROR_SUCCESS;
+  }
   return ReadOneByOne(enumerate, object, values);
 }
 
@@ -43,7 +48,7 @@ LONG ReadValues(decltype(&ListLogDeviceValues) list, decltype(&LogDeviceGetEnumV
 LONG ReadLogDevice(const char* logDevice, CStringList& values, CStringList& ndiValues) {
   const LONG result = ReadValues(ListLogDeviceValues, LogDeviceGetEnumValue, logDevice, values);
   if (result) return result;
-  if (ListLogDeviceValues(logDevice, kSubKeyNdi, ndiValues) == ERROR_SUCCESS &&
+  if (ListLogDeviceValues(logDevice, kSubKeyNdi, ndiValues, kEnd) == ERROR_SUCCESS &&
       !ndiValues.empty()) {
     return ERROR_SUCCESS;
   }
@@ -77,21 +82,31 @@ LONG CRegBuffer::WQSP_RegistryRead() {
 
 LONG CRegBuffer::WQSP_LoadLogNames() {
   CStringList names;
-  if (const LONG result = ListLogNames(names)) return result;
+  if (const LONG result = ListLogNames(names, kEnd)) return result;
   for (const CString& name : names) {
-    CStringList values;
-    const LONG result = ReadValues(ListLogNameValues, ::LogNameGetEnumValue, name, values);
-    if (result == WQSP_ERR_KEY_NOT_FOUND) continue;  // deleted since it was listed
-    if (result != ERROR_SUCCESS) return result;
-    RegCreateKey(LogNameKey(name), false);
-    SetValues(LogNameKey(name), values, false);
+    if (const LONG result = LoadLogName(name)) return result;
   }
+  return ERROR_SUCCESS;
+}
+
+// Each of these passes over an object that the buffer holds already, or that has been deleted
+// since it was listed.
+
+LONG CRegBuffer::LoadLogName(const CString& logName) {
+  const CString key = LogNameKey(logName);
+  if (key.IsEmpty() || M_Find(key)) return ERROR_SUCCESS;
+
+  CStringList values;
+  const LONG result = ReadValues(ListLogNameValues, ::LogNameGetEnumValue, logName, values);
+  if (result != ERROR_SUCCESS) return result == WQSP_ERR_KEY_NOT_FOUND ? ERROR_SUCCESS : result;
+  RegCreateKey(key, false);
+  SetValues(key, values, false);
   return ERROR_SUCCESS;
 }
 
 LONG CRegBuffer::WQSP_LoadLogDevices() {
   CStringList names;
-  if (const LONG result = ListLogDevices(names)) return result;
+  if (const LONG result = ListLogDevices(names, kEnd)) return result;
   std::erase_if(names, IsTempLogDevice);
 
   // A list that came name by name has a gap if a set was deleted meanwhile. The page clears links

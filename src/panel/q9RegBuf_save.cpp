@@ -65,7 +65,13 @@ const CString* EditedAssignment(const CRegKey& logName) {
   return nullptr;
 }
 
-LONG Deleted(LONG result) { return result == WQSP_ERR_KEY_NOT_FOUND ? ERROR_SUCCESS : result; }
+// The configuration keeps a set or an access point that another program has locked, an access point
+// that is communicating, and one that may not be deleted. Such a refusal concerns that object
+// alone.
+bool KeepsTheObject(LONG result) {
+  return result == WQSP_ERR_LOG_DEVICE_LOCKED || result == WQSP_ERR_LOG_NAME_LOCKED ||
+         result == WQSP_ERR_LOG_NAME_NOT_DELETABLE;
+}
 
 // Stops at the first object for which `write` fails.
 template <class Write>
@@ -96,7 +102,13 @@ SaveResult CRegBuffer::WQSP_RegistryWrite(CWnd* owner) {
   }
   CString failed;
   const LONG result = RegistryWrite(failed);
-  if (result == ERROR_SUCCESS) return SaveResult::kSaved;
+  for (const auto& [name, reason] : m_kept) {
+    ShowMessage(owner, FormatResString(IDS_NOT_DELETED, name, std::to_string(reason)), IDS_WARNING,
+                MB_OK | MB_ICONEXCLAMATION);
+  }
+  if (result == ERROR_SUCCESS) {
+    return m_kept.empty() ? SaveResult::kSaved : SaveResult::kPartlySaved;
+  }
   ShowMessage(owner, FormatResString(IDS_SAVE_FAILED, failed, std::to_string(result)), IDS_ERROR,
               MB_OK | MB_ICONHAND);
   return SaveResult::kFailed;
@@ -105,6 +117,7 @@ SaveResult CRegBuffer::WQSP_RegistryWrite(CWnd* owner) {
 // Assignments go last, so that no program is ever led to a set that is only half written.
 LONG CRegBuffer::RegistryWrite(CString& failed) {
   TraceCall trace("");
+  m_kept.clear();
   if (m_bReadOnly) return trace.Result(ERROR_ACCESS_DENIED);
   for (const auto phase : {&CRegBuffer::CheckAssignmentLocks, &CRegBuffer::RepeatSteps,
                            &CRegBuffer::WQSP_SaveLogDevices, &CRegBuffer::WQSP_SaveLogNames}) {
@@ -125,7 +138,9 @@ LONG CRegBuffer::CheckAssignmentLocks(CString& failed) {
   });
 }
 
-// In the user's order, and never past a failure: a set may be deleted because it was copied.
+// In the user's order, and never past a failure: a set may be deleted because it was copied. An
+// object that the configuration keeps is no such failure, since a later step that needs its name
+// fails by itself.
 LONG CRegBuffer::RepeatSteps(CString& failed) {
   while (!m_steps.empty()) {
     if (const LONG result = Repeat(m_steps.front())) {
@@ -139,12 +154,25 @@ LONG CRegBuffer::RepeatSteps(CString& failed) {
 
 LONG CRegBuffer::Repeat(const Step& step) {
   if (step.kind == Step::kCreateLogName) return ::LogNameCreate(step.name);
-  if (step.kind == Step::kDeleteLogName) return Deleted(LogNameDel(step.name));
-  if (step.kind == Step::kDeleteLogDevice) return Deleted(LogDeviceDel(step.name));
+  if (step.kind == Step::kDeleteLogName) return Deleted(step, LogNameDel(step.name));
+  if (step.kind == Step::kDeleteLogDevice) return Deleted(step, LogDeviceDel(step.name));
 
   const LONG result = step.storedEarly ? ERROR_SUCCESS : ::LogDeviceCopy(step.source, step.name);
   if (result == ERROR_SUCCESS) LogDeviceDelSubValue(step.name, kValueCopyFromLogDevice);
   return result;
+}
+
+// A missing object counts as deleted. One that the configuration keeps comes back into the buffer,
+// as it is stored, so that the user sees it again and the next save does not try again; a later
+// copy under its name stays instead.
+LONG CRegBuffer::Deleted(const Step& step, LONG result) {
+  if (result == WQSP_ERR_KEY_NOT_FOUND) return ERROR_SUCCESS;
+  if (!KeepsTheObject(result)) return result;
+  TRACE_DETAIL("'%s' stays: its deletion was refused with %ld", step.name.c_str(), result);
+  const LONG loaded =
+      step.kind == Step::kDeleteLogName ? LoadLogName(step.name) : LoadLogDevice(step.name);
+  if (loaded == ERROR_SUCCESS) m_kept.push_back({step.name, result});
+  return loaded;
 }
 
 LONG CRegBuffer::WQSP_SaveLogDevices(CString& failed) {

@@ -232,6 +232,8 @@ bool CPropPageDevice::Save() {
   if (!m_pUac->CanChangeConfiguration()) return true;
   if (CheckAccessPaths()) return false;
   const SaveResult result = m_regBuffer.WQSP_RegistryWrite(this);
+  // Objects that could not be deleted are back in the buffer, so the user stays and sees them.
+  if (result == SaveResult::kPartlySaved || result == SaveResult::kFailed) DlgAktualisiere();
   return result == SaveResult::kSaved || result == SaveResult::kDeclined;
 }
 

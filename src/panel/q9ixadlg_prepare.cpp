@@ -98,7 +98,7 @@ AutoAssignment AssignAutomatically(const CQ9IxaAcc& rights, const CString& logNa
   if (netType.IsEmpty()) return AutoAssignment::kSettled;
 
   CStringList sets;
-  ListLogDevices(sets);
+  ListLogDevices(sets, ListEnd::kAnyRefusal);
   std::erase_if(sets, [&](const CString& set) { return !Serves(set, netType); });
   if (sets.empty()) return AutoAssignment::kNoSetFits;
   if (sets.size() > 1) return AutoAssignment::kSeveralSetsFit;

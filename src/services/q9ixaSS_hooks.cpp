@@ -55,7 +55,7 @@ LONG LogDeviceCallDLL(HWND owner, const char* lpszLogDevice) {
 LONG WQSP_Aut9_Update() {
   TraceCall trace("");
   CStringList logDevices;
-  ListLogDevices(logDevices);
+  ListLogDevices(logDevices, ListEnd::kAnyRefusal);
   for (const CString& logDevice : logDevices) SwitchHook(logDevice);
   for (const CString& logDevice : logDevices) {
     if (RunHook(logDevice)) break;

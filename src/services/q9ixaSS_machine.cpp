@@ -173,7 +173,7 @@ LONG WQSP_LogDeviceGetListEx(const char* text1, const char* text2, DWORD flags,
     list = std::make_unique<CMultiSzList>(names, length);
   } else {
     list = std::make_unique<CMultiSzList>();
-    ListLogDevices(list->m_list);
+    ListLogDevices(list->m_list, ListEnd::kAnyRefusal);
     list->m_bModified = true;
   }
   return trace.Result(ERROR_SUCCESS);

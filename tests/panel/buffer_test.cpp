@@ -2,6 +2,7 @@
 #include "panel/q9RegBuf.h"
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
+#include "support/open_connections.h"
 
 namespace {
 
@@ -57,9 +58,9 @@ TEST_F(Buffer, PassesOverAValueThatIsTooLongAndLeavesItStored) {
 
 TEST_F(Buffer, TakesNoEditAndWritesNothingAfterAPartialLoad) {
   const CStringList before = Stored();
-  SetAccess(Set("Card2"), "D:P(A;;WD;;;WD)");
+  SetAccess(Set("Card2"), kUnreadable);
   const LONG result = buffer.WQSP_RegistryRead();
-  SetAccess(Set("Card2"), "D:P(A;;KA;;;WD)");
+  SetAccess(Set("Card2"), kEveryone);
 
   EXPECT_EQ(result, ERROR_ACCESS_DENIED);
   EXPECT_FALSE(buffer.IsLoaded());
@@ -70,6 +71,25 @@ TEST_F(Buffer, TakesNoEditAndWritesNothingAfterAPartialLoad) {
 
   Load();
   EXPECT_EQ(buffer.LogNameCreate("NEW"), 0);
+}
+
+// The server may read such a key's values but not its subkeys, so it refuses every name in it. The
+// enumerations end at that refusal as at their end; the load must not take it for an empty family.
+TEST_F(Buffer, FailsToLoadAFamilyThatCannotBeListed) {
+  for (const char* family : {kKeyLogNames, kKeyLogDevices}) {
+    SCOPED_TRACE(family);
+    SetAccess(family, kValuesOnly);
+    const LONG result = buffer.WQSP_RegistryRead();
+    GuardedBuffer name;
+    const LONG enumerated = family == kKeyLogNames
+                                ? WQSP_LogNameGetEnum(0, name.data(), &name.size)
+                                : WQSP_LogDeviceGetEnum(0, name.data(), &name.size);
+    SetAccess(family, kEveryone);
+
+    EXPECT_EQ(result, ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(buffer.IsLoaded());
+    EXPECT_EQ(enumerated, WQSP_ERR_NO_MORE_ITEMS);
+  }
 }
 
 TEST_F(Buffer, ReadsATreeStraightFromTheRegistryWithoutHiddenSets) {
@@ -206,6 +226,39 @@ TEST_F(Buffer, KeepsTheSourceOfACopyThatFailed) {
   buffer.LogDeviceDelete("Taken");
   EXPECT_EQ(Save(), 0);
   EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Taken"));
+}
+
+// Another program holds what the user deleted: the configuration keeps it, the buffer takes it
+// back, and all else is stored. The next save has nothing left to try.
+TEST_F(Buffer, KeepsWhatCannotBeDeletedAndSavesTheRest) {
+  reg::Put(Ndi("Modem"), kForeignLock);
+  reg::Put(Point("MONITOR"), kForeignLock);
+  reg::Put(Point("BUSY"), {{"enable_delete", "true"}});
+  SetOpenConnections(Through::kLogName, "BUSY", 1);
+  Load();
+  buffer.LogDeviceDelete("Modem");
+  buffer.LogNameDelete("MONITOR");
+  buffer.LogNameDelete("BUSY");
+  buffer.LogDeviceCopy("Card2", "Copy");
+  buffer.LogNameMapLogDevice("Q9ONLINE", "Copy");
+
+  ASSERT_EQ(Save(), 0);
+  EXPECT_THAT(buffer.KeptObjects(),
+              testing::ElementsAre(testing::FieldsAre("Modem", WQSP_ERR_LOG_DEVICE_LOCKED),
+                                   testing::FieldsAre("MONITOR", WQSP_ERR_LOG_NAME_LOCKED),
+                                   testing::FieldsAre("BUSY", WQSP_ERR_LOG_NAME_NOT_DELETABLE)));
+  EXPECT_THAT(buffer.LogNames(), UnorderedElementsAre("BUSY", "MONITOR", "Q9ONLINE"));
+  EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Copy", "Modem"));
+  EXPECT_EQ(Assignment("Q9ONLINE"), "Copy");
+  EXPECT_EQ(Assignment("MONITOR"), "Card2");
+  EXPECT_EQ(buffer.Text(NdiKey("Modem"), kValueLockedByThread), "7");
+  EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), kValueLogDevice), "Card2");
+  EXPECT_FALSE(buffer.m_bEdited);
+
+  buffer.LogDeviceSetValue("Card", "address", "9");
+  EXPECT_EQ(Save(), 0);
+  EXPECT_THAT(buffer.KeptObjects(), testing::IsEmpty());
+  EXPECT_EQ(reg::Get(Set("Card"), "address"), "9");
 }
 
 TEST_F(Buffer, WritesNothingWhileAReassignedAccessPointIsLocked) {

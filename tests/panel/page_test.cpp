@@ -40,6 +40,24 @@ void ChooseLogName(const ui::Window& sheet, const char* name) {
   ADD_FAILURE() << "no access point " << name;
 }
 
+ui::Window OpenCopyDialog(const ui::Window& sheet, const char* set) {
+  sheet.Item(IDC_LOG_DEVICES).ClickRow(set);
+  sheet.Click(IDC_COPY);
+  return ui::WaitFor("Copy Interface Parameter Set");
+}
+
+// The page lists a new set once its dialog has gone.
+bool ComesToList(const ui::Window& sheet, const char* set) {
+  return WaitUntil([&] { return Contains(sheet.Item(IDC_LOG_DEVICES).Rows(), set); });
+}
+
+// Returns the question that was answered with Yes.
+CString DeleteSet(const ui::Window& sheet, const char* set) {
+  sheet.Item(IDC_LOG_DEVICES).ClickRow(set);
+  sheet.Click(IDC_DELETE_LOG_DEVICE);
+  return ui::Answer(IDYES);
+}
+
 void AssignTwoSets(const ui::Window& sheet) {
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
   ChooseLogName(sheet, "MONITOR");
@@ -72,9 +90,7 @@ TEST_F(Page, OkStoresTheAssignmentsThatThePageShowedAndCancelNothing) {
 TEST_F(Page, ACopyOfASetThatIsDeletedAfterwardsIsStored) {
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
-  sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
-  sheet.Click(IDC_COPY);
-  const ui::Window copy = ui::WaitFor("Copy Interface Parameter Set");
+  const ui::Window copy = OpenCopyDialog(sheet, "Spare");
   copy.Screenshot("copy_parameter_set");
   // The fields take no more than a name or a description that can be stored and read back.
   copy.Item(IDC_NEW_LOG_DEVICE).Type(LongText(300));
@@ -84,12 +100,9 @@ TEST_F(Page, ACopyOfASetThatIsDeletedAfterwardsIsStored) {
   copy.Item(IDC_NEW_LOG_DEVICE).Type("Spare 2");
   copy.Item(IDC_LOG_DEVICE_DESC).Type("The second spare");
   copy.Click(IDOK);
-  // The page lists the copy once the dialog has gone.
-  EXPECT_TRUE(WaitUntil([&] { return Contains(sheet.Item(IDC_LOG_DEVICES).Rows(), "Spare 2"); }));
+  EXPECT_TRUE(ComesToList(sheet, "Spare 2"));
 
-  sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare");
-  sheet.Click(IDC_DELETE_LOG_DEVICE);
-  EXPECT_THAT(ui::Answer(IDYES).c_str(), HasSubstr("'Spare'"));
+  EXPECT_THAT(DeleteSet(sheet, "Spare").c_str(), HasSubstr("'Spare'"));
   EXPECT_THAT(sheet.Item(IDC_LOG_DEVICES).Rows(), Not(testing::Contains("Spare")));
   // The set was assigned by the click that chose it, and went with it.
   sheet.Click(IDOK);
@@ -258,17 +271,52 @@ TEST_F(Page, EachRoleSavesOnlyWhatItMay) {
 
 // ---- When the configuration does not go along ----
 
+// A set that cannot be read, and families whose names the server cannot list
 TEST_F(Page, AFailedLoadIsReportedAndNothingIsStored) {
-  plant::SetAccess(plant::Set("Card2"), "D:P(A;;WD;;;WD)");
+  const std::pair<CString, const char*> refusals[] = {{plant::Set("Card2"), plant::kUnreadable},
+                                                      {kKeyLogNames, plant::kValuesOnly},
+                                                      {kKeyLogDevices, plant::kValuesOnly}};
+  for (const auto& [key, access] : refusals) {
+    SCOPED_TRACE(key.c_str());
+    plant::SetAccess(key, access);
+    ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
+    const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+    EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Rows(), CStringList{"<None>"});
+    sheet.Item(IDC_LOG_DEVICES).ClickRow("<None>");
+    sheet.Click(IDOK);
+    EXPECT_EQ(run.Result(), WQSP_ERR_KEY_NOT_FOUND);
+    plant::SetAccess(key, plant::kEveryone);
+    EXPECT_EQ(plant::Stored(), m_before);
+  }
+}
+
+// Another program has locked Modem, which the user deletes before copying a set and assigning the
+// copy. OK stores all but the deletion, tells why, and lists Modem again; the next OK ends the
+// sheet.
+TEST_F(Page, ASetThatCannotBeDeletedComesBackAndTheRestIsStored) {
+  reg::Put(plant::Ndi("Modem"), plant::kForeignLock);
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
-  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
-  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Rows(), CStringList{"<None>"});
-  sheet.Item(IDC_LOG_DEVICES).ClickRow("<None>");
+  DeleteSet(sheet, "Modem");
+  const ui::Window copy = OpenCopyDialog(sheet, "Spare");
+  copy.Item(IDC_NEW_LOG_DEVICE).Type("Spare 2");
+  copy.Click(IDOK);
+  ASSERT_TRUE(ComesToList(sheet, "Spare 2"));
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare 2");
+
   sheet.Click(IDOK);
-  EXPECT_EQ(run.Result(), WQSP_ERR_KEY_NOT_FOUND);
-  plant::SetAccess(plant::Set("Card2"), "D:P(A;;KA;;;WD)");
-  EXPECT_EQ(plant::Stored(), m_before);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => Spare 2"));
+  const ui::Window box = ui::WaitForMessage();
+  box.Screenshot("set_not_deleted");
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("'Modem' could not be deleted (error 8203)"));
+  EXPECT_TRUE(Contains(sheet.Item(IDC_LOG_DEVICES).Rows(), "Modem"));
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Spare 2");
+  EXPECT_EQ(reg::Get(plant::Set("Spare 2"), "address"), "7");
+  EXPECT_TRUE(reg::Exists(plant::Set("Modem")));
+
+  sheet.Click(IDOK);
+  EXPECT_EQ(run.Result(), 0);
 }
 
 // The first OK fails on another program's lock. The second meets a configuration that another

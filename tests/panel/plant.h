@@ -33,8 +33,13 @@ inline CStringList Stored() {
   return lines;
 }
 
-// Gives a key of the configuration an access list, such as "D:P(A;;WD;;;WD)", under which nobody
-// may read it.
+// Access lists for SetAccess: nobody may read the key; everyone may read its values but not list
+// its subkeys; everyone may do anything. Under each, everyone may change the list itself.
+inline constexpr char kUnreadable[] = "D:P(A;;WD;;;WD)";
+inline constexpr char kValuesOnly[] = "D:P(A;;0x60001;;;WD)";
+inline constexpr char kEveryone[] = "D:P(A;;KA;;;WD)";
+
+// Gives a key of the configuration an access list.
 inline void SetAccess(const char* key, const char* accessList) {
   UniqueKey opened;
   UniqueLocal descriptor;
