@@ -3,6 +3,9 @@
 
 #include <cpl.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "framework/module.h"
 #include "panel/help_request.h"
 #include "q9ixatdx/definitions.hpp"
@@ -29,6 +32,31 @@ LONG Tell(UINT message, const void* second = nullptr) {
   using Entry = LONG CALLBACK(HWND, UINT, LPARAM, const void*);
   return FindEntry<Entry>(GetModuleHandleA("q9ixatdx.cpl"), "CPlApplet")(nullptr, message, 0,
                                                                          second);
+}
+
+// Made in a child, whose library reads the trace settings that its parent has written.
+CHILD_TEST(TellsAMessageThatItDoesNotKnow) { EXPECT_EQ(Tell(77), 0); }
+
+TEST_F(Applet, TracesAllItsLinesAsItsOwnComponentAlsoAnError) {
+  const std::filesystem::path folder = R"(C:\AppletTrace)";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  reg::Put(kKeyTraceParams, {{"Level", "0xFFFFFFFF"},
+                             {"Module", "MCP"},
+                             {"Format", "SHORT"},
+                             {"Output", "FILE"},
+                             {"Path", folder.string().c_str()}});
+  ASSERT_TRUE(ChildProcess("TellsAMessageThatItDoesNotKnow").Passes());
+
+  std::ifstream file(folder / "Q9File1.TRC");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  const std::vector<testing::Matcher<std::string>> expected = {
+      testing::StartsWith("S Q9IXATDX FA MCP          CPlApplet:  >> window="),
+      "S Q9IXATDX FE MCP  0  0000 CPlApplet:  Error:Msg not handled!!",
+      "S Q9IXATDX FE MCP  0  0000 CPlApplet:  << 0",
+  };
+  EXPECT_THAT(lines, testing::IsSupersetOf(expected));
 }
 
 CString ServiceValue(const char* name) {
