@@ -161,6 +161,8 @@ TEST_F(FromDefinition, SaysWhatIsLacking) {
 TEST_F(FromDefinition, OnlyAnMpiSetGetsARotationTime) {
   const std::pair<reg::Values, std::optional<CString>> cases[] = {
       {{{"CP_TYPE", "MPI"}, {"highest_adr", "none"}}, "8"},
+      {{{"CP_TYPE", "MPI"}, {"highest_adr", " 126"}}, "8"},
+      {{{"CP_TYPE", "MPI"}, {"highest_adr", "-5"}}, "8"},
       {{{"CP_TYPE", "MPI"}, {"highest_adr", "2147483647"}}, "2147483655"},
       {{{"CP_TYPE", "mpi"}, {"highest_adr", "31"}}, {}},
       {{{"CP_TYPE", "MPI"}}, {}},
