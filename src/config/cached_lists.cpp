@@ -40,10 +40,11 @@ Snapshot g_logDevices;
 Snapshot g_logNameValues;
 Snapshot g_logDeviceValues;
 
-LONG NameAt(Snapshot& snapshot, LONG (*list)(CStringList&), DWORD index, char* buffer,
+LONG NameAt(Snapshot& snapshot, LONG (*list)(CStringList&, DWORD), DWORD index, char* buffer,
             DWORD* size) {
   if (!buffer || !size) return ERROR_INVALID_PARAMETER;
-  return snapshot.Answer({}, index, 1, list,
+  const auto fetch = [&](CStringList& names) { return list(names, kNameListCapacity); };
+  return snapshot.Answer({}, index, 1, fetch,
                          [&](const CString* name) { return CopyKeepingSize(*name, buffer, size); });
 }
 

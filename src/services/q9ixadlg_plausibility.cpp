@@ -124,7 +124,7 @@ LONG WQSP_Plausibilitaet(int bCorrect) {
 
   TRACE_DETAIL("a board for every parameter set");
   CStringList sets;
-  ListLogDevices(sets);
+  ListLogDevices(sets, kListCapacity);
   for (const CString& set : sets) {
     if (LacksBoard(set)) TRACE_DETAIL("the set '%s' has no board", set.c_str());
   }
@@ -134,7 +134,7 @@ LONG WQSP_Plausibilitaet(int bCorrect) {
 
   TRACE_DETAIL("the assignments of the access points");
   CStringList logNames;
-  ListLogNames(logNames);
+  ListLogNames(logNames, kListCapacity);
   for (const CString& logName : logNames) CheckAssignment(logName);
   if (!bCorrect) return trace.Result(ERROR_SUCCESS);
 
