@@ -165,7 +165,7 @@ TEST_F(Applet, AUserWhoMayOnlyLookIsOfferedClose) {
   EXPECT_TRUE(ChildProcess("SeesCloseInPlaceOfOk", User::kRestricted).Passes());
 }
 
-TEST_F(Applet, TheRaisedCopyTakesNoMutexAndBorrowsTheLanguageOfItsCommandLine) {
+TEST_F(Applet, TheRaisedCopyTakesNoMutexAndKeepsTheLanguageOfItsCommandLine) {
   Tell(CPL_INIT);
   const UniqueHandle otherPanel(CreateMutexA(nullptr, FALSE, R"(Global\Q9IXATDX_MUTEX)"));
   ui::Run run([] { return RunWQPCPanalAsAdmin(kDefaultLogName, nullptr, 0, "/LangExt=A"); });
@@ -176,8 +176,18 @@ TEST_F(Applet, TheRaisedCopyTakesNoMutexAndBorrowsTheLanguageOfItsCommandLine) {
   sheet.Click(IDCANCEL);
 
   EXPECT_EQ(run.Result(), 0);
+  // The texts are those of before again, but the language stays chosen, with its letter.
   EXPECT_EQ(sLoadResString(IDS_LOADING_DATA), "Loading data");
+  EXPECT_NE(GetModuleHandleA("q9ixatdA.DLL"), nullptr);
+  GuardedBuffer record(244);
+  EXPECT_EQ(Tell(CPL_NEWINQUIRE, record.data()), 0);
+  const auto& info = *reinterpret_cast<NEWCPLINFOA*>(record.data());
+  EXPECT_STREQ(info.szInfo, "Configuring Your Vormant Communication Interfaces");
+  EXPECT_STREQ(info.szHelpFile, "Q9IXATDA.CHM");
+
+  EXPECT_EQ(Tell(CPL_EXIT), 0);
   EXPECT_EQ(GetModuleHandleA("q9ixatdA.DLL"), nullptr);
+  EXPECT_EQ(GetModuleHandleA("q9ixatdB.DLL"), nullptr);
 }
 
 CHILD_TEST(LacksItsLanguage) {
