@@ -44,3 +44,8 @@ LONG Q9RegCopyKeyEx(const char* from, const char* to, DWORD flags);
 
 // A copy for which any key of the target may exist.
 LONG MergeKey(const char* from, const char* to);
+
+// Q9RegCopyKeyEx with kCopyIntoExisting, after which `from` loses what was copied: a value that
+// still holds the type and bytes copied, and a subkey that is empty then. What was written in
+// between stays, and `from` stays too. The result is that of the copy.
+LONG MoveKeyContent(const char* from, const char* to);

@@ -1,5 +1,6 @@
 // Copying and deleting whole trees of keys. They use the registry's wide functions, so that names
 // and texts outside the code page survive, and hold the mutex for single steps only.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,18 +142,59 @@ LONG WriteTree(HKEY parent, const Tree& tree, Existing existing) {
   return result;
 }
 
-LONG CopyTree(const char* from, const char* to, Existing existing) {
-  TraceCall trace("from=%s to=%s", from, to);
+// `tree` is left with what was copied.
+LONG CopyTree(const char* from, const char* to, Existing existing, Tree& tree) {
   if (NamesTheRoot(from) || NamesTheRoot(to) ||
       StartsWithNoCase(Normalized(to), Normalized(from) + '\\')) {
-    return trace.Result(ERROR_INVALID_PARAMETER);
+    return ERROR_INVALID_PARAMETER;
   }
   // All is read before anything is written: a source that fails half-way changes no target.
-  Tree tree;
-  if (const LONG result = ReadTree(HKEY_LOCAL_MACHINE, ToWide(from), tree))
-    return trace.Result(result);
+  if (const LONG result = ReadTree(HKEY_LOCAL_MACHINE, ToWide(from), tree)) return result;
   tree.name = ToWide(to);
-  return trace.Result(WriteTree(HKEY_LOCAL_MACHINE, tree, existing));
+  return WriteTree(HKEY_LOCAL_MACHINE, tree, existing);
+}
+
+LONG CopyTree(const char* from, const char* to, Existing existing) {
+  TraceCall trace("from=%s to=%s", from, to);
+  Tree copied;
+  return trace.Result(CopyTree(from, to, existing, copied));
+}
+
+bool Holds(HKEY key, const Value& value) {
+  std::vector<BYTE> data(value.data.size() + 1);
+  DWORD type = REG_NONE, size = static_cast<DWORD>(data.size());
+  return RegQueryValueExW(key, value.name.c_str(), nullptr, &type, data.data(), &size) ==
+             ERROR_SUCCESS &&
+         type == value.type &&
+         std::equal(data.begin(), data.begin() + size, value.data.begin(), value.data.end());
+}
+
+bool IsEmptyKey(HKEY key) {
+  DWORD subKeys = 0, values = 0;
+  return RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                          nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+         subKeys == 0 && values == 0;
+}
+
+// Deletes from `key` the values of `copied` that still hold what was copied, and the subkeys that
+// are empty then. What another program has written since stays.
+void DeleteCopied(HKEY key, const Tree& copied) {
+  for (const Tree& subKey : copied.subKeys) {
+    UniqueKey opened;
+    const REGSAM access = KEY_READ | KEY_SET_VALUE;
+    if (RegOpenKeyExW(key, subKey.name.c_str(), 0, access, opened.Put()) != ERROR_SUCCESS) continue;
+    DeleteCopied(opened.Get(), subKey);
+    Locked([&] {
+      if (!IsEmptyKey(opened.Get())) return ERROR_SUCCESS;
+      opened.Reset();
+      return RegDeleteKeyW(key, subKey.name.c_str());
+    });
+  }
+  for (const Value& value : copied.values) {
+    Locked([&] {
+      return Holds(key, value) ? RegDeleteValueW(key, value.name.c_str()) : ERROR_SUCCESS;
+    });
+  }
 }
 
 }  // namespace
@@ -188,6 +230,18 @@ LONG Q9RegCopyKeyEx(const char* from, const char* to, DWORD flags) {
 }
 
 LONG MergeKey(const char* from, const char* to) { return CopyTree(from, to, Existing::kAny); }
+
+LONG MoveKeyContent(const char* from, const char* to) {
+  TraceCall trace("from=%s to=%s", from, to);
+  Tree copied;
+  const LONG result = CopyTree(from, to, Existing::kTopKey, copied);
+  UniqueKey source;
+  if (result == ERROR_SUCCESS &&
+      Q9RegOpen(from, *source.Put(), KEY_READ | KEY_SET_VALUE) == ERROR_SUCCESS) {
+    DeleteCopied(source.Get(), copied);
+  }
+  return trace.Result(result);
+}
 
 LONG Q9RegCopyKeyTyped(const char* /*from*/, const char* /*to*/, int /*bOverwrite*/) {
   return WQSP_ERR_NOT_AVAILABLE;

@@ -22,12 +22,13 @@ struct TraceSite {
                                                  const TraceSite& site, const char* mark,
                                                  const char* format, ...);
 
-// A printf format and its arguments, which are evaluated only when the level is on.
+// A printf format and its arguments, which are evaluated only when the level is on. The line names
+// the kTraceComponent that the statement's scope sees.
 #define TRACE_DETAIL(...) TRACE_AT_LEVEL(kTraceDetail, __VA_ARGS__)
 #define TRACE_ERROR(...) TRACE_AT_LEVEL(kTraceExit, __VA_ARGS__)
-#define TRACE_AT_LEVEL(level, ...)                                                            \
-  (Q9TRC_LevelIsOn(level)                                                                     \
-       ? TraceLine(level, kComponentLibrary, {__func__, __FILE__, __LINE__}, "", __VA_ARGS__) \
+#define TRACE_AT_LEVEL(level, ...)                                                               \
+  (Q9TRC_LevelIsOn(level)                                                                        \
+       ? TraceLine(level, kTraceComponent.name, {__func__, __FILE__, __LINE__}, "", __VA_ARGS__) \
        : void())
 
 // A format and the place where it stands. It compiles only if it has one conversion for each
@@ -125,3 +126,8 @@ class TraceCall {
   TraceSite m_site;
   bool m_left = false;
 };
+
+// The component of the library's lines. A class of another component declares a static
+// kTraceComponent of its own, which the TRACE_ statements of its members then name, and passes it
+// to its TraceCalls.
+inline constexpr TraceCall::Component kTraceComponent{kComponentLibrary};

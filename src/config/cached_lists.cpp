@@ -46,7 +46,7 @@ constexpr ListEnd kEnd = ListEnd::kAnyRefusal;
 LONG NameAt(Snapshot& snapshot, decltype(&ListLogNames) list, DWORD index, char* buffer,
             DWORD* size) {
   if (!buffer || !size) return ERROR_INVALID_PARAMETER;
-  const auto fetch = [&](CStringList& names) { return list(names, kEnd); };
+  const auto fetch = [&](CStringList& names) { return list(names, kEnd, kNameListCapacity); };
   return snapshot.Answer({}, index, 1, fetch,
                          [&](const CString* name) { return CopyKeepingSize(*name, buffer, size); });
 }

@@ -1,6 +1,7 @@
 #include "config/lists.h"
 
 #include <functional>
+#include <vector>
 
 #include "base/multi_sz_list.h"
 #include "base/trace.h"
@@ -10,16 +11,15 @@
 
 namespace {
 
-constexpr DWORD kNameListCapacity = 2048;
 constexpr DWORD kValueListCapacity = 4048;
 
 // `request(buffer, &size)` is one of the connection's list requests.
-template <DWORD Size, class ListRequest>
-LONG FetchAtOnce(CStringList& list, ListRequest request) {
-  char buffer[Size];
-  DWORD size = Size;
-  const LONG result = request(buffer, &size);
-  if (result == ERROR_SUCCESS) list = CMultiSzList(buffer, size).m_list;
+template <class ListRequest>
+LONG FetchAtOnce(CStringList& list, DWORD capacity, ListRequest request) {
+  std::vector<char> buffer(capacity);
+  DWORD size = capacity;
+  const LONG result = request(buffer.data(), &size);
+  if (result == ERROR_SUCCESS) list = CMultiSzList(buffer.data(), size).m_list;
   return result;
 }
 
@@ -44,8 +44,8 @@ LONG FetchOneByOne(CStringList& list, ListEnd end, Append append) {
 }
 
 template <class ListRequest, class AskAt>
-LONG ListNames(CStringList& list, ListEnd end, ListRequest request, AskAt askAt) {
-  if (FetchAtOnce<kNameListCapacity>(list, request) == ERROR_SUCCESS) return ERROR_SUCCESS;
+LONG ListNames(CStringList& list, ListEnd end, DWORD capacity, ListRequest request, AskAt askAt) {
+  if (FetchAtOnce(list, capacity, request) == ERROR_SUCCESS) return ERROR_SUCCESS;
   return FetchOneByOne(list, end, [&](DWORD index, CStringList& names) {
     char name[kTextCapacity];
     DWORD size = sizeof name;
@@ -60,8 +60,9 @@ using ValueListRequest = decltype(&CQ9IxaMailSlot::SendLogNameGetValueList);
 LONG ListValues(const char* object, const char* subPath, CStringList& list, ListEnd end,
                 ValueListRequest listRequest, Request itemRequest) {
   if (const LONG failure = WQSP_GetMailSlot()) return failure;
-  const LONG result = FetchAtOnce<kValueListCapacity>(
-      list, std::bind_front(listRequest, &*g_pMailSlot, object, subPath, nullptr, 0));
+  const LONG result =
+      FetchAtOnce(list, kValueListCapacity,
+                  std::bind_front(listRequest, &*g_pMailSlot, object, subPath, nullptr, 0));
   // An empty last value is easily taken for the end of the list.
   if (result == ERROR_SUCCESS && list.size() % 2 != 0) list.emplace_back();
   // The request for one item takes no sub path, and would answer the object's own values.
@@ -79,21 +80,21 @@ LONG ListValues(const char* object, const char* subPath, CStringList& list, List
 
 }  // namespace
 
-LONG ListLogNames(CStringList& list, ListEnd end) {
+LONG ListLogNames(CStringList& list, ListEnd end, DWORD capacity) {
   return WithMailSlot([&](auto& slot) {
     const auto request = [&](char* names, DWORD* size) {
       return slot.SendLogNameGetList(names, size);
     };
-    return ListNames(list, end, request, AskLogNameAt);
+    return ListNames(list, end, capacity, request, AskLogNameAt);
   });
 }
 
-LONG ListLogDevices(CStringList& list, ListEnd end) {
+LONG ListLogDevices(CStringList& list, ListEnd end, DWORD capacity) {
   return WithMailSlot([&](auto& slot) {
     const auto request = [&](char* names, DWORD* size) {
       return slot.SendLogDeviceGetList(names, size);
     };
-    return ListNames(list, end, request, std::bind_front(AskLogDeviceAt, nullptr));
+    return ListNames(list, end, capacity, request, std::bind_front(AskLogDeviceAt, nullptr));
   });
 }
 

@@ -15,9 +15,12 @@ enum class ListEnd {
   kNoMoreItems,
 };
 
+// The size of a list that is asked for at once; a longer one is asked for item by item.
+inline constexpr DWORD kNameListCapacity = 2048;
+
 // Each gives a list, or an error and leaves `list` as it was.
-LONG ListLogNames(CStringList& list, ListEnd end);
-LONG ListLogDevices(CStringList& list, ListEnd end);
+LONG ListLogNames(CStringList& list, ListEnd end, DWORD capacity = kNameListCapacity);
+LONG ListLogDevices(CStringList& list, ListEnd end, DWORD capacity = kNameListCapacity);
 
 // Names and stored values in turn, so always an even number of texts. A missing object has none,
 // or with ListEnd::kNoMoreItems may give WQSP_ERR_KEY_NOT_FOUND. A `subPath` (may be null) can only

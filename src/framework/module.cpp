@@ -26,3 +26,12 @@ HMODULE ResourceModule() {
 }
 
 void SetResourceModule(HMODULE module) { g_resourceModule = module; }
+
+UniqueLibrary HoldModule(HMODULE module) {
+  UniqueLibrary held;
+  if (module) {
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       reinterpret_cast<const char*>(module), held.Put());
+  }
+  return held;
+}

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "framework/cstring.h"
+#include "framework/handle.h"
 
 // The library or program that contains this code.
 HMODULE OwnModule();
@@ -14,6 +15,9 @@ CString ModulePath(HMODULE module);
 // Where dialogs, texts and icons come from: OwnModule, unless another is set. Null sets it back.
 HMODULE ResourceModule();
 void SetResourceModule(HMODULE module);
+
+// One more hold on a loaded module, which keeps it loaded while the owner lives. Nothing for null.
+UniqueLibrary HoldModule(HMODULE module);
 
 // The exported function `name` as a pointer to `Function`, or null.
 template <class Function>

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -51,6 +52,17 @@ CStringList Split(const char* text, const char* separators) {
 }
 
 CString LastPathPart(const CString& path) { return path.Mid(path.ReverseFind('\\') + 1); }
+
+unsigned long LeadingNumber(const char* text) {
+  constexpr unsigned long kLargest = ULONG_MAX;
+  unsigned long number = 0;
+  for (text = OrEmpty(text); *text >= '0' && *text <= '9'; ++text) {
+    const unsigned long digit = *text - '0';
+    if (number > (kLargest - digit) / 10) return kLargest;
+    number = number * 10 + digit;
+  }
+  return number;
+}
 
 CString Format(const char* format, ...) {
   va_list arguments;

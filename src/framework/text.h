@@ -34,6 +34,10 @@ CStringList Split(const char* text, const char* separators);
 // The text after the last backslash, or all of it.
 CString LastPathPart(const CString& path);
 
+// The number of the decimal digits that the text begins with: 0 when it begins with no digit (a
+// blank or a sign is none), and ULONG_MAX when the number is larger.
+unsigned long LeadingNumber(const char* text);
+
 [[gnu::format(gnu_printf, 1, 2)]] CString Format(const char* format, ...);
 
 // Copies as much of `text` as fits, for a fixed field of a record whose texts are meant to be cut.

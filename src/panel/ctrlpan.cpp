@@ -22,7 +22,7 @@ LONG CALLBACK CPlApplet(HWND window, UINT message, LPARAM first, LPARAM second) 
 CControlPanel::CControlPanel() { g_pControlPanel = this; }
 
 LONG CControlPanel::CPlApplet(HWND window, UINT message, LPARAM first, LPARAM second) {
-  TraceCall trace(kAppletTrace, "window=%p, message=%u, first=%lx, second=%lx", window, message,
+  TraceCall trace(kTraceComponent, "window=%p, message=%u, first=%lx, second=%lx", window, message,
                   first, second);
   CControlPanel& applet = *g_pControlPanel;
   switch (message) {
@@ -64,14 +64,14 @@ LONG CControlPanel::OnInquire(CPLINFO* info) {
 
 // Any answer but TRUE makes the Control Panel follow up with a double click.
 LONG CControlPanel::OnStartWithParams(HWND window, const char* parameters) {
-  TraceCall trace(kAppletTrace, "parameters=%s", parameters);
+  TraceCall trace(kTraceComponent, "parameters=%s", parameters);
   OnDblclk(window, 0, 0);
   return trace.Result(TRUE);
 }
 
 void CControlPanel::Describe(NEWCPLINFOA& info, UINT iconId, const CString& name,
                              const CString& description, const CString& helpFile) {
-  TraceCall trace(kAppletTrace, "name=%s, description=%s, helpFile=%s", name, description,
+  TraceCall trace(kTraceComponent, "name=%s, description=%s, helpFile=%s", name, description,
                   helpFile);
   info = {};
   info.dwSize = sizeof info;

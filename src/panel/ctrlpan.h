@@ -7,8 +7,6 @@
 
 #include "base/trace.h"
 
-inline constexpr TraceCall::Component kAppletTrace = {kComponentApplet};
-
 // The object that was constructed last gets the messages.
 class CControlPanel {
  public:
@@ -20,6 +18,9 @@ class CControlPanel {
   static LONG CPlApplet(HWND window, UINT message, LPARAM first, LPARAM second);
 
  protected:
+  // The applet's lines, those of its handlers included, are told apart from the library's.
+  static constexpr TraceCall::Component kTraceComponent{kComponentApplet};
+
   virtual LONG OnInit() { return TRUE; }
   virtual LONG OnGetCount() { return 1; }
   virtual LONG OnNewInquire(UINT applet, NEWCPLINFOA* info);

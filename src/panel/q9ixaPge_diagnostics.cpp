@@ -4,9 +4,11 @@
 #include "base/resource_ids.h"
 #include "base/trace.h"
 #include "config/open_connections.h"
+#include "framework/module.h"
 #include "panel/messages.h"
 #include "panel/q9ixaPge.h"
 #include "panel/q9ixaSht.h"
+#include "panel/q9ixatdx.h"
 #include "panel/temp_copy.h"
 #include "pipe/Q9IxaAdm32MailSlot.h"
 #include "q9ixatdx/board.h"
@@ -100,8 +102,12 @@ void CPropPageDevice::OnButtonDiagnosis() {
 
   const LoadedEntry<Q9_DIAGNOSTICS_ENTRY> diagnostics(*entry, IDS_ERROR);
   if (diagnostics) {
-    // Nothing that it can call changes this library's language or help file: none to restore.
+    // Through the exports, the library can unload or change the panel's language. The help file
+    // stays that of the first language in any case.
+    UniqueLibrary language = HoldModule(theApp.m_hiResourceDLL.Get());
     diagnostics(m_hWnd, logDevice, temp.Name());
+    theApp.LoadAppLanguage(IDS_WARNING);
+    theApp.ShowResourcesOf(std::move(language));
   } else if (diagnostics.Result() == WQSP_ERR_CANT_START_DLL) {
     ShowMessage(this, FormatResString(IDS_CANNOT_START_FILE, entry->library), IDS_ERROR,
                 MB_OK | MB_ICONHAND, IDS_CANNOT_START_FILE);

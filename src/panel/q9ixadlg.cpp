@@ -4,7 +4,6 @@
 #include "base/q9tssrv.h"
 #include "base/resource_ids.h"
 #include "base/trace.h"
-#include "framework/module.h"
 #include "framework/visual_styles.h"
 #include "panel/q9ixaSht.h"
 #include "panel/q9ixadlg_prepare.h"
@@ -117,7 +116,8 @@ LONG RunAsOnlyPanel(const Request& request, bool forcedSilent) {
   return page.m_lResult;
 }
 
-// While it lives, the panel speaks the language of another command line than the host's.
+// While it lives, the panel speaks the language of another command line than the host's. That
+// language stays the application's, with its letter, but the resources are again those of before.
 class BorrowedLanguage {
  public:
   explicit BorrowedLanguage(const CString& commandLine) {
@@ -126,16 +126,10 @@ class BorrowedLanguage {
   BorrowedLanguage(const BorrowedLanguage&) = delete;
   BorrowedLanguage& operator=(const BorrowedLanguage&) = delete;
 
-  ~BorrowedLanguage() {
-    SetResourceModule(m_library.Get());
-    theApp.m_hiResourceDLL = std::move(m_library);
-    theApp.m_sLangExt = m_langExt;
-    g_sLangExt = m_langExt;
-  }
+  ~BorrowedLanguage() { theApp.ShowResourcesOf(std::move(m_library)); }
 
  private:
   UniqueLibrary m_library = std::move(theApp.m_hiResourceDLL);
-  CString m_langExt = theApp.m_sLangExt;
 };
 
 }  // namespace

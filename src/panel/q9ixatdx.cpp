@@ -78,13 +78,24 @@ LONG CQ9ixatdApp::GetAppLanguage(const CString& commandLine, UINT captionId) {
 
   const LONG result =
       WQSP_DllLoad(LanguageLibraryName(m_sLangExt), m_hiResourceDLL.Put(), captionId);
-  if (result == ERROR_SUCCESS) SetResourceModule(m_hiResourceDLL.Get());
+  if (result == ERROR_SUCCESS) {
+    SetResourceModule(m_hiResourceDLL.Get());
+    m_shownResources.Reset();
+  }
   return trace.Result(result);
 }
 
 void CQ9ixatdApp::FreeAppLanguage() {
   SetResourceModule(nullptr);
+  m_shownResources.Reset();
   m_hiResourceDLL.Reset();
+}
+
+void CQ9ixatdApp::ShowResourcesOf(UniqueLibrary library) {
+  SetResourceModule(library.Get());
+  // The language library is held as such.
+  if (library.Get() == m_hiResourceDLL.Get()) library.Reset();
+  m_shownResources = std::move(library);
 }
 
 void CQ9ixatdApp::WinHelp(DWORD_PTR context, UINT command) {

@@ -24,6 +24,9 @@ class CQ9ixatdApp final : public CWinApp {
   LONG GetAppLanguage(const CString& commandLine, UINT captionId);
   // Goes back to the library's own resources. The next load chooses the language anew.
   void FreeAppLanguage();
+  // Makes `library` the resource module, null the library's own, and holds it while it is one. The
+  // language library and its letter stay.
+  void ShowResourcesOf(UniqueLibrary library);
 
   // Opens the topic of a dialog's help context, or else the contents.
   void WinHelp(DWORD_PTR context, UINT command) override;
@@ -39,7 +42,8 @@ class CQ9ixatdApp final : public CWinApp {
 
  private:
   DWORD m_dwReserved = 0;
-  CString m_sHelpFilePath;  // that of the first language chosen in this process
+  CString m_sHelpFilePath;         // that of the first language chosen in this process
+  UniqueLibrary m_shownResources;  // the resource module, while it is not m_hiResourceDLL
   CMyPanel m_applet;
 };
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kLowestBase = 2;
-constexpr int kHighestBase = 35;
+constexpr unsigned long kLowestBase = 2;
+constexpr unsigned long kHighestBase = 35;
 constexpr int kDefaultBase = 10;
 
 // The values of a description. The first three may also be given in place of a number.
@@ -73,8 +73,9 @@ LONG CheckNumber(const Parameter& parameter, const CString& type, CString& value
 }  // namespace
 
 double LogDeviceValueToNumber(const CString& value, const CString& type, const CString& base) {
-  int radix = std::strtol(base, nullptr, kDefaultBase);
-  if (radix < kLowestBase || radix > kHighestBase) radix = kDefaultBase;
+  const unsigned long asked = LeadingNumber(base);
+  const int radix =
+      asked < kLowestBase || asked > kHighestBase ? kDefaultBase : static_cast<int>(asked);
   if (IsOneOf(type, {"int", "long"})) {
     return std::strtol(value, nullptr, radix);
   }

@@ -1,6 +1,6 @@
 #include "services/q9ixaSS_board_model.h"
 
-#include <cstdlib>
+#include <cstring>
 
 #include "base/names.h"
 #include "base/q9reg.h"
@@ -59,9 +59,7 @@ LONG WQSP_BoardWriteMapInService(const char* lpszDeviceID, const char* lpszBoard
   return trace.Result(Q9RegSetValue(key, kValueBoardMap, lpszMap));
 }
 
-CString NextNumber(const char* number) {
-  return Format("%lld", std::strtol(number, nullptr, 10) + 1LL);
-}
+CString NextNumber(const char* number) { return Format("%llu", LeadingNumber(number) + 1ULL); }
 
 CString WithBoardSuffix(const CString& name, const CString& number) {
   return name + kBoardSuffixStart + number + kBoardSuffixEnd;

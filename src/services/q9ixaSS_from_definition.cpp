@@ -1,6 +1,5 @@
 #include "services/q9ixaSS_from_definition.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "base/caller_buffer.h"
@@ -24,7 +23,7 @@ constexpr char kValueBaudrate[] = "baudrate";
 
 constexpr char kNetTypeMpi[] = "MPI";
 constexpr char kSubnetMpiCode[] = "0";
-constexpr long long kRotationTimeMargin = 8;
+constexpr unsigned long long kRotationTimeMargin = 8;
 
 std::optional<CString> ValueOf(const char* set, const char* name) {
   CString value;
@@ -130,8 +129,7 @@ void WQSP_SpezielleBerechnungen(const char* lpszLogDevice) {
   if (ValueOf(lpszLogDevice, kValueCpType) != CString(kNetTypeMpi)) return;
   const auto highestAddress = ValueOf(lpszLogDevice, kValueHighestAddress);
   if (!highestAddress) return;
-  const CString time =
-      Format("%lld", std::strtol(*highestAddress, nullptr, 10) + kRotationTimeMargin);
+  const CString time = Format("%llu", LeadingNumber(*highestAddress) + kRotationTimeMargin);
   TRACE_DETAIL("ttr=%s", time.c_str());
   LogDeviceSetValue(lpszLogDevice, kValueRotationTime, time);
 }

@@ -1,7 +1,5 @@
 // The names of definitions: listing network types, device ids and installed boards, and finding the
 // name behind an alias.
-#include <cstdlib>
-
 #include "base/caller_buffer.h"
 #include "base/names.h"
 #include "base/q9reg.h"
@@ -15,8 +13,6 @@ namespace {
 // Several definitions have this network type, but only one of them is offered to programs.
 constexpr char kNetTypeKbus[] = "KBUS";
 constexpr char kOfferedKbusDeviceId[] = "*VRMA030";
-
-constexpr int kDecimal = 10;
 
 // Copies what fits into an optional output, and sets the size to the number of characters copied.
 void CopyCutToCaller(const CString& text, char* buffer, DWORD* size) {
@@ -114,7 +110,7 @@ LONG InstDeviceGetEnum(const char* lpszNetTypeName, int iValue, char* lpszDevice
       CopyCutToCaller(deviceId, lpszDeviceID, pcbDeviceID);
       CopyCutToCaller(netType, lpszNetTypeRet, pcbNetTypeRet);
       CopyCutToCaller(description + '\t' + board.name, lpszDeviceDesc, pcbDeviceDesc);
-      if (pdwBoard) *pdwBoard = std::strtoul(board.map, nullptr, kDecimal);
+      if (pdwBoard) *pdwBoard = LeadingNumber(board.map);
       return trace.Result(ERROR_SUCCESS);
     }
   }

@@ -17,9 +17,8 @@ CString BackupKey() { return sKeyConcat(kKeyWqsp, "RunOnceBackup"); }
 LONG WQSP_SaveRunOnce() {
   TraceCall trace("");
   if (Q9RegKeyExists(kKeyRunOnce, KEY_READ) != ERROR_SUCCESS) return trace.Result(ERROR_SUCCESS);
-  const LONG result = Q9RegCopyKeyEx(kKeyRunOnce, BackupKey(), kCopyIntoExisting);
-  if (result == ERROR_SUCCESS) Q9RegDelKeyKontent(kKeyRunOnce);
-  return trace.Result(result);
+  // An entry that a setup program adds meanwhile is still to run.
+  return trace.Result(MoveKeyContent(kKeyRunOnce, BackupKey()));
 }
 
 LONG WQSP_RestoreRunOnce() {

@@ -81,7 +81,10 @@ CString NumberedName(const CString& name, CString number) {
 }
 
 bool Renumber(Board& board) {
-  const CString number = NextNumber(board.number);
+  CString shown = board.number;
+  // The next number follows the one that the name showed.
+  shown.TrimLeft();
+  const CString number = NextNumber(shown);
   const CString ndi = sKeyConcat(ServiceKey(board.name), kSubKeyNdi);
   if (!IsKeyName(board.name) || Q9RegSetValue(ndi, kValueBoardMap, number)) return false;
   board.number = number;

@@ -124,7 +124,7 @@ LONG WQSP_Plausibilitaet(int bCorrect) {
 
   TRACE_DETAIL("a board for every parameter set");
   CStringList sets;
-  ListLogDevices(sets, ListEnd::kAnyRefusal);
+  ListLogDevices(sets, ListEnd::kAnyRefusal, kListCapacity);
   for (const CString& set : sets) {
     if (LacksBoard(set)) TRACE_DETAIL("the set '%s' has no board", set.c_str());
   }
@@ -134,7 +134,7 @@ LONG WQSP_Plausibilitaet(int bCorrect) {
 
   TRACE_DETAIL("the assignments of the access points");
   CStringList logNames;
-  ListLogNames(logNames, ListEnd::kAnyRefusal);
+  ListLogNames(logNames, ListEnd::kAnyRefusal, kListCapacity);
   for (const CString& logName : logNames) CheckAssignment(logName);
   if (!bCorrect) return trace.Result(ERROR_SUCCESS);
 

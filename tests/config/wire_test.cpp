@@ -215,6 +215,14 @@ TEST_F(Wire, AWholeWalkCostsOneRequest) {
   EXPECT_THAT(m_peer.TakeRequests(), ElementsAre(Message(0xDB, "a", "sub", nullptr, 0, 4048)));
 }
 
+TEST_F(Wire, TheCheckOfTheConfigurationTakesLongerListsInOneRequest) {
+  EXPECT_EQ(Plausibilitaet(FALSE), 0);
+  std::vector<Bytes> lists = m_peer.TakeRequests();
+  std::erase_if(lists, [](const Bytes& request) { return BYTE(request.at(0)) < 0xD0; });
+  EXPECT_THAT(lists,
+              ElementsAre(Message(0xD0, 4096), Message(0xD3, "Boards", 4096), Message(0xD1, 4096)));
+}
+
 TEST_F(Wire, AListThatBreaksOffIsAnErrorAndIsNotKept) {
   Script({Status(ERROR_NOT_SUPPORTED), Ok() + Value("A"), Ok() + Value("B"), BadMarker()});
   EXPECT_EQ(Read(WQSP_LogNameGetEnum, 0), Failure(WQSP_INVALID_RESPONSE));

@@ -3,6 +3,9 @@
 
 #include <cpl.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "framework/module.h"
 #include "panel/help_request.h"
 #include "q9ixatdx/definitions.hpp"
@@ -29,6 +32,31 @@ LONG Tell(UINT message, const void* second = nullptr) {
   using Entry = LONG CALLBACK(HWND, UINT, LPARAM, const void*);
   return FindEntry<Entry>(GetModuleHandleA("q9ixatdx.cpl"), "CPlApplet")(nullptr, message, 0,
                                                                          second);
+}
+
+// Made in a child, whose library reads the trace settings that its parent has written.
+CHILD_TEST(TellsAMessageThatItDoesNotKnow) { EXPECT_EQ(Tell(77), 0); }
+
+TEST_F(Applet, TracesAllItsLinesAsItsOwnComponentAlsoAnError) {
+  const std::filesystem::path folder = R"(C:\AppletTrace)";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory(folder);
+  reg::Put(kKeyTraceParams, {{"Level", "0xFFFFFFFF"},
+                             {"Module", "MCP"},
+                             {"Format", "SHORT"},
+                             {"Output", "FILE"},
+                             {"Path", folder.string().c_str()}});
+  ASSERT_TRUE(ChildProcess("TellsAMessageThatItDoesNotKnow").Passes());
+
+  std::ifstream file(folder / "Q9File1.TRC");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  const std::vector<testing::Matcher<std::string>> expected = {
+      testing::StartsWith("S Q9IXATDX FA MCP          CPlApplet:  >> window="),
+      "S Q9IXATDX FE MCP  0  0000 CPlApplet:  Error:Msg not handled!!",
+      "S Q9IXATDX FE MCP  0  0000 CPlApplet:  << 0",
+  };
+  EXPECT_THAT(lines, testing::IsSupersetOf(expected));
 }
 
 CString ServiceValue(const char* name) {
@@ -137,7 +165,7 @@ TEST_F(Applet, AUserWhoMayOnlyLookIsOfferedClose) {
   EXPECT_TRUE(ChildProcess("SeesCloseInPlaceOfOk", User::kRestricted).Passes());
 }
 
-TEST_F(Applet, TheRaisedCopyTakesNoMutexAndBorrowsTheLanguageOfItsCommandLine) {
+TEST_F(Applet, TheRaisedCopyTakesNoMutexAndKeepsTheLanguageOfItsCommandLine) {
   Tell(CPL_INIT);
   const UniqueHandle otherPanel(CreateMutexA(nullptr, FALSE, R"(Global\Q9IXATDX_MUTEX)"));
   ui::Run run([] { return RunWQPCPanalAsAdmin(kDefaultLogName, nullptr, 0, "/LangExt=A"); });
@@ -148,8 +176,18 @@ TEST_F(Applet, TheRaisedCopyTakesNoMutexAndBorrowsTheLanguageOfItsCommandLine) {
   sheet.Click(IDCANCEL);
 
   EXPECT_EQ(run.Result(), 0);
+  // The texts are those of before again, but the language stays chosen, with its letter.
   EXPECT_EQ(sLoadResString(IDS_LOADING_DATA), "Loading data");
+  EXPECT_NE(GetModuleHandleA("q9ixatdA.DLL"), nullptr);
+  GuardedBuffer record(244);
+  EXPECT_EQ(Tell(CPL_NEWINQUIRE, record.data()), 0);
+  const auto& info = *reinterpret_cast<NEWCPLINFOA*>(record.data());
+  EXPECT_STREQ(info.szInfo, "Configuring Your Vormant Communication Interfaces");
+  EXPECT_STREQ(info.szHelpFile, "Q9IXATDA.CHM");
+
+  EXPECT_EQ(Tell(CPL_EXIT), 0);
   EXPECT_EQ(GetModuleHandleA("q9ixatdA.DLL"), nullptr);
+  EXPECT_EQ(GetModuleHandleA("q9ixatdB.DLL"), nullptr);
 }
 
 CHILD_TEST(LacksItsLanguage) {

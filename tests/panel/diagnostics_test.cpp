@@ -10,6 +10,7 @@
 #include "../../samples/board/dialogs.h"
 #include "q9ixatdx/definitions.hpp"
 #include "q9ixatdx/panel.hpp"
+#include "q9ixatdx/strings.hpp"
 #include "support/child_process.h"
 #include "support/fixture.h"
 #include "support/import_hook.h"
@@ -163,6 +164,20 @@ TEST_F(Diagnostics, StopWithAMessageForACopyThatCannotBeStoredYet) {
   sheet.Click(IDCANCEL);
   EXPECT_EQ(run.Result(), 0);
   EXPECT_EQ(reg::Dump(kKeyLogDevices), before);
+}
+
+TEST_F(Diagnostics, LeaveThePanelInItsLanguageWhateverTheLibraryDid) {
+  reg::Put(NdiKey(sample::kUserSet),
+           {{"Diagnosis", "diagnostics_doubles.dll,UnloadingDiagnostics"}});
+  ui::Run run([] { return RunWQPCPanal(); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  sheet.Item(IDC_LOG_DEVICES).ClickRow(sample::kUserSet);
+  sheet.Click(IDC_DIAGNOSIS);
+
+  EXPECT_EQ(sLoadResString(IDS_LOADING_DATA), "Loading data");
+  EXPECT_NE(GetModuleHandleA("q9ixatdB.DLL"), nullptr);
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
 }
 
 TEST_F(Diagnostics, NameALibraryOrFunctionThatIsMissingAndFreeTheLibrary) {

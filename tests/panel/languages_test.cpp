@@ -161,6 +161,53 @@ TEST(LanguageLibraries, EachLetterHasOneWithTheTextsDialogsAndIconsOfTheLibrarys
   }
 }
 
+// Texts that are given as they stand. A label may have gained a mnemonic, and nothing else.
+TEST(LanguageLibraries, HoldTheTextsThatAreGivenAsTheyStand) {
+  constexpr UINT kStringTable = 0;
+  const struct {
+    char letter;
+    UINT dialog;
+    int id;
+    bool isLabelBefore;  // the text is that of the label before control `id`
+    const wchar_t* text;
+  } cases[] = {
+      {'A', kStringTable, IDS_INSTALL_TAKES_MINUTES, false,
+       L"Bitte beachten Sie, da\u00DF der Installationsvorgang unter Umst\u00E4nden mehrere "
+       L"Minuten dauern kann !"},
+      {'A', kStringTable, IDS_READ_ONLY, false,
+       L"Sie haben keine ausreichenden Rechte um die Rechnerkonfiguration zu ver\u00E4ndern."},
+      {'A', IDD_DEVICE_PAGE, IDC_SELECT_INTERFACES_LABEL, false,
+       L"Baugruppe Hinzuf\u00FCgen/Entfernen"},
+      {'A', IDD_WARNING, IDC_WARNING_QUESTION, false,
+       L"M\u00F6chten Sie diese Konfiguration trotzdem speichern "},
+      {'B', IDD_LLDP_PAGE, IDC_STATION_NAME, true, L"Station Name"},
+      {'B', IDD_LLDP_PAGE, IDC_RESET, false, L"Reset"},
+  };
+  using OwnedWindow = Owned<HWND, DestroyWindow>;
+  const VisualStyles styles;
+  const OwnedWindow host(
+      CreateDialogParamW(OwnModule(), MAKEINTRESOURCEW(IDD_WARNING), nullptr, nullptr, 0));
+  for (const auto& [letter, dialog, id, isLabelBefore, text] : cases) {
+    SCOPED_TRACE(Format("%c %u %d", letter, dialog, id).c_str());
+    const UniqueLibrary library(LoadLibraryA(LanguageLibrary(letter)));
+    ASSERT_TRUE(library);
+    std::wstring shown;
+    if (dialog == kStringTable) {
+      const wchar_t* found = L"";
+      shown.assign(found, LoadStringW(library.Get(), id, reinterpret_cast<wchar_t*>(&found), 0));
+    } else {
+      const OwnedWindow window(
+          CreateDialogParamW(library.Get(), MAKEINTRESOURCEW(dialog), host.Get(), nullptr, 0));
+      HWND control = GetDlgItem(window.Get(), id);
+      if (isLabelBefore) control = GetWindow(control, GW_HWNDPREV);
+      wchar_t label[MAX_PATH] = {};
+      shown.assign(label, GetWindowTextW(control, label, MAX_PATH));
+      std::erase(shown, L'&');
+    }
+    EXPECT_EQ(shown, text);
+  }
+}
+
 TEST(HelpFiles, HoldEveryTopicThatCanBeAskedForAndAllThatItLinksTo) {
   ASSERT_HRESULT_SUCCEEDED(CoInitialize(nullptr));
   const ScopeExit uninitialize([] { CoUninitialize(); });

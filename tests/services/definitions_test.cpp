@@ -149,9 +149,10 @@ TEST_F(DefinitionsTest, OffersInstalledBoardsThatHaveAnAlias) {
   Define("*VRMA030", {{"Alias", "Backplane"}, {"CP_TYPE", "KBUS"}});
   for (const char* deviceId : {"*ACME1", "*BARE", "*KB", "*VRMA030"}) Install(deviceId, "a", "1");
   Install("*ACME1", "b", "12");
+  Install("*ACME1", "c", "-5");
 
   EXPECT_THAT(Offered(nullptr), ElementsAre("*ACME1|A card\ta|RING|1", "*ACME1|A card\tb|RING|12",
-                                            "*VRMA030|\ta|KBUS|1"));
+                                            "*ACME1|A card\tc|RING|0", "*VRMA030|\ta|KBUS|1"));
   EXPECT_THAT(Offered("kbus"), ElementsAre("*VRMA030|\ta|KBUS|1"));
 
   GuardedBuffer id(4), noRoom(0), noSize;

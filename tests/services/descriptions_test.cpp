@@ -154,6 +154,8 @@ TEST_F(DescriptionsTest, TheCheckFollowsTheDescription) {
   reg::Put(OfRing("count"), {{"type", "word"}, {"max", "10"}, {"step", "4"}});
   reg::Put(OfRing("hex"), {{"type", "int"}, {"base", "16"}, {"min", "10"}, {"max", "1F"}});
   reg::Put(OfRing("wide"), {{"type", "int"}, {"base", "36"}, {"max", "9"}});
+  // A base is read by its leading digits, so this one is no base and the numbers are decimal.
+  reg::Put(OfRing("spaced"), {{"type", "int"}, {"base", " 16"}, {"max", "15"}});
   reg::Put(OfRing("flag"), {{"type", "BOOL"}});
   reg::Put(OfRing("mode"), {{"type", "enum"}, {"0", "Auto/by itself"}});
   reg::Put(OfRing("none"), {{"type", "enum"}});
@@ -163,18 +165,14 @@ TEST_F(DescriptionsTest, TheCheckFollowsTheDescription) {
     LONG result;
     const char* replaced = value;
   } cases[] = {
-      {"odd", "-1", 0},           {"odd", "0", 8058},
-      {"odd", "-7", 8054},        {"odd", "7", 8056},
-      {"odd", "MAX", 0, "5"},     {"odd", "min", 0, "-5"},
-      {"odd", "Default", 0, "3"}, {"odd", "", 87},
-      {"count", "7", 0},          {"count", "11", 8056},
-      {"count", "-1", 8056},      {"count", "min", 87, ""},
-      {"hex", "1f", 0},           {"hex", "F", 8054},
-      {"hex", "20", 8056},        {"wide", "9z", 0},
-      {"flag", "False", 0},       {"flag", "1", 8052},
-      {"mode", "AUTO", 0},        {"mode", "by itself", 8050},
-      {"none", "", 8050},         {"name", "max", 0},
-      {"undescribed", "", 0},
+      {"odd", "-1", 0},           {"odd", "0", 8058},     {"odd", "-7", 8054},
+      {"odd", "7", 8056},         {"odd", "MAX", 0, "5"}, {"odd", "min", 0, "-5"},
+      {"odd", "Default", 0, "3"}, {"odd", "", 87},        {"count", "7", 0},
+      {"count", "11", 8056},      {"count", "-1", 8056},  {"count", "min", 87, ""},
+      {"hex", "1f", 0},           {"hex", "F", 8054},     {"hex", "20", 8056},
+      {"wide", "9z", 0},          {"spaced", "1F", 0},    {"flag", "False", 0},
+      {"flag", "1", 8052},        {"mode", "AUTO", 0},    {"mode", "by itself", 8050},
+      {"none", "", 8050},         {"name", "max", 0},     {"undescribed", "", 0},
   };
   for (const auto& [parameter, given, result, replaced] : cases) {
     CString value = given;

@@ -4,6 +4,7 @@
 
 #include "machine.h"
 #include "q9ixatdx/q9ixatdx.h"
+#include "support/import_hook.h"
 #include "support/restricted_user.h"
 #include "support/sample.h"
 
@@ -43,6 +44,31 @@ TEST_F(RunOnce, EntriesGoAsideAndComeBackWithTheirTypesAndBytes) {
   EXPECT_EQ(reg::Get(kKeyRunOnce, "Second"), CString("b.exe"));
   EXPECT_EQ(reg::Get(reg::Path(kKeyRunOnce, "Setup"), "Meanwhile"), CString("c.exe"));
   EXPECT_FALSE(reg::Exists(kKeyRunOnceBackup));
+}
+
+// A setup program that adds and changes entries while the library copies them aside.
+LSTATUS WINAPI WriteMeanwhile(HKEY key, const wchar_t* name, DWORD reserved, DWORD type,
+                              const BYTE* data, DWORD size) {
+  reg::Put(kKeyRunOnce, {{"Meanwhile", "c.exe"}, {"Pending", "newer.exe"}});
+  reg::Put(reg::Path(kKeyRunOnce, "Setup"), {{"Later", "d.exe"}});
+  return RegSetValueExW(key, name, reserved, type, data, size);
+}
+
+TEST_F(RunOnce, WhatIsWrittenWhileTheyAreCopiedStaysToRun) {
+  reg::Put(kKeyRunOnce, {{"Pending", "a.exe"}, {"Done", "b.exe"}});
+  reg::Put(reg::Path(kKeyRunOnce, "Setup"), {{"Step", "1"}});
+  reg::Put(reg::Path(kKeyRunOnce, "Empty"));
+  {
+    const ImportHook meanwhile("RegSetValueExW", WriteMeanwhile, GetModuleHandleA("q9ixatdx.cpl"));
+    ASSERT_EQ(WQSP_SaveRunOnce(), 0);
+  }
+  EXPECT_EQ(reg::ValuesOf(kKeyRunOnce),
+            (reg::Values{{"Meanwhile", "c.exe"}, {"Pending", "newer.exe"}}));
+  EXPECT_THAT(reg::SubKeysOf(kKeyRunOnce), ElementsAre("Setup"));
+  EXPECT_EQ(reg::ValuesOf(reg::Path(kKeyRunOnce, "Setup")), (reg::Values{{"Later", "d.exe"}}));
+  EXPECT_EQ(reg::ValuesOf(kKeyRunOnceBackup),
+            (reg::Values{{"Done", "b.exe"}, {"Pending", "a.exe"}}));
+  EXPECT_THAT(reg::SubKeysOf(kKeyRunOnceBackup), ElementsAre("Empty", "Setup"));
 }
 
 TEST_F(RunOnce, ACopyThatFailsEmptiesNothing) {
@@ -161,6 +187,8 @@ TEST_F(FromDefinition, SaysWhatIsLacking) {
 TEST_F(FromDefinition, OnlyAnMpiSetGetsARotationTime) {
   const std::pair<reg::Values, std::optional<CString>> cases[] = {
       {{{"CP_TYPE", "MPI"}, {"highest_adr", "none"}}, "8"},
+      {{{"CP_TYPE", "MPI"}, {"highest_adr", " 126"}}, "8"},
+      {{{"CP_TYPE", "MPI"}, {"highest_adr", "-5"}}, "8"},
       {{{"CP_TYPE", "MPI"}, {"highest_adr", "2147483647"}}, "2147483655"},
       {{{"CP_TYPE", "mpi"}, {"highest_adr", "31"}}, {}},
       {{{"CP_TYPE", "MPI"}}, {}},

@@ -316,6 +316,24 @@ TEST_F(BoardSets, ABoardWhoseNameIsTakenGetsAHigherNumber) {
   EXPECT_EQ(reg::Get(Ndi(Service("Demo3")), "BoardMap"), CString("3"));
 }
 
+TEST_F(BoardSets, TheNextNumberFollowsTheDigitsThatTheNameShows) {
+  Define("Demo(Ring)");
+  reg::Put(Ndi(Service("Demo9")));
+  const struct {
+    const char *number, *taken, *name, *map;
+  } cases[] = {
+      {" 2", "Card<Board 2>", "Card<Board 3>", "3"},
+      {"-2", "Card<Board -2>", "Card", "1"},
+  };
+  for (const auto& [number, taken, name, map] : cases) {
+    reg::Erase(kKeyLogDevices);
+    reg::Put(Set(taken), {{"Unit", "Demo8"}});
+    Create("Demo9", "Card", number);
+    EXPECT_EQ(reg::Get(Set(name), "Unit"), CString("Demo9")) << number;
+    EXPECT_EQ(reg::Get(Ndi(Service("Demo9")), "BoardMap"), CString(map)) << number;
+  }
+}
+
 TEST_F(BoardSets, ASetWithACutNameIsTakenOverUnderTheFullOne) {
   const CString card = LongText(40);
   const struct {
@@ -382,9 +400,15 @@ TEST_F(Shifting, RaisesTheNumbersOfBoardsAndInTheNamesOfSets) {
   const CString board = reg::Path(kKeyDlls, kId, "a");
   reg::Put(Ndi(board), {{"BoardMap", "9"}});
   reg::Put(Ndi(reg::Path(board, "Inner")), {{"BoardMap", "1"}});
+  // Only leading digits count.
+  const CString blank = reg::Path(kKeyDlls, kId, "b"), sign = reg::Path(kKeyDlls, kId, "c");
+  reg::Put(Ndi(blank), {{"BoardMap", " 9"}});
+  reg::Put(Ndi(sign), {{"BoardMap", "-5"}});
   WQSP_BoardMapShiftUp(kKeyDlls);
   EXPECT_EQ(reg::Get(Ndi(board), "BoardMap"), CString("10"));
   EXPECT_EQ(reg::Get(Ndi(reg::Path(board, "Inner")), "BoardMap"), CString("1"));
+  EXPECT_EQ(reg::Get(Ndi(blank), "BoardMap"), CString("1"));
+  EXPECT_EQ(reg::Get(Ndi(sign), "BoardMap"), CString("1"));
 
   for (const char* name : {"A<Board 8>", "A<Board 9>", "B", "C<Board x>", "D<Board 1>x"}) {
     reg::Put(Set(name), {{"was", name}});
