@@ -102,6 +102,33 @@ TEST_F(Page, ACopyOfASetThatIsDeletedAfterwardsIsStored) {
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "");
 }
 
+// The configuration knows no description of a copy that is not saved yet, and the default that it
+// carries is its source's.
+TEST_F(Page, ACopyOffersTheDescriptionOfItsSourceAlsoWhenThatIsAnUnsavedCopy) {
+  reg::Put(plant::Ndi("Spare"), {{"DescDefault", "Any spare"}});
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const struct {
+    const char* source;
+    const char* offered;
+    const char* name;
+    const char* given;
+  } copies[] = {{"Spare", "About Spare", "Spare 2", "The second spare"},
+                {"Spare 2", "The second spare", "Spare 3", "The third spare"}};
+  for (const auto& [source, offered, name, given] : copies) {
+    sheet.Item(IDC_LOG_DEVICES).ClickRow(source);
+    sheet.Click(IDC_COPY);
+    const ui::Window copy = ui::WaitFor("Copy Interface Parameter Set");
+    EXPECT_EQ(copy.Item(IDC_LOG_DEVICE_DESC).Text(), CString(offered)) << source;
+    copy.Item(IDC_NEW_LOG_DEVICE).Type(name);
+    copy.Item(IDC_LOG_DEVICE_DESC).Type(given);
+    copy.Click(IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return Contains(sheet.Item(IDC_LOG_DEVICES).Rows(), name); }));
+  }
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+}
+
 TEST_F(Page, AccessPointsAreAddedAndDeletedInTheirDialog) {
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
