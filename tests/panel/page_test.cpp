@@ -285,11 +285,17 @@ TEST_F(Page, EachRoleSavesOnlyWhatItMay) {
 
 // ---- When the configuration does not go along ----
 
+// The panel is asked to begin with the install dialog, which a configuration that only looks empty
+// must not offer.
 TEST_F(Page, AFailedLoadIsReportedAndNothingIsStored) {
   plant::SetAccess(plant::Set("Card2"), "D:P(A;;WD;;;WD)");
-  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName, nullptr, WQSP_MODE_INSTALL); });
   EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const ui::Window page(GetParent(sheet.Item(IDC_LOG_DEVICES).Handle()));
+  page.Act(WM_PAINT);
+  page.Send(WM_NULL);
+  EXPECT_TRUE(sheet.IsEnabled()) << "the install dialog has opened";
   EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Rows(), CStringList{"<None>"});
   sheet.Item(IDC_LOG_DEVICES).ClickRow("<None>");
   sheet.Click(IDOK);
