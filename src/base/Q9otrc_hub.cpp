@@ -75,9 +75,11 @@ CString CommonFilesFolder() {
   return folder;
 }
 
+// A shared path that is missing, empty or no text leaves the common folder: the settings would
+// otherwise be looked for from the root of the current drive.
 CString SettingsFolder() {
-  return Q9TRC_RegGetString(kKeySharedFolder, kValueSharedPath)
-             .value_or(CommonFilesFolder() + R"(\Vormant)") +
+  const std::optional<CString> shared = Q9TRC_RegGetString(kKeySharedFolder, kValueSharedPath);
+  return (shared && !shared->IsEmpty() ? *shared : CommonFilesFolder() + R"(\Vormant)") +
          kSettingsPath;
 }
 

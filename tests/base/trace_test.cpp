@@ -303,10 +303,14 @@ TEST_F(Trace, DriverIsOpenedOnceAndGetsEachLine) {
   EXPECT_THAT(g_seen, ElementsAre(R"(\\.\Q9ONLINX.VXD)", "2F:  a \0"s));
 }
 
-fs::path HubPath() {
+std::string CommonFolder() {
   char folder[MAX_PATH];
   EXPECT_TRUE(SHGetSpecialFolderPathA(nullptr, folder, CSIDL_PROGRAM_FILES_COMMON, FALSE));
-  return fs::path(folder) / R"(Vormant\Automation\TrcHub\bin\Q9TrcHubX.dll)";
+  return folder;
+}
+
+fs::path HubPath() {
+  return fs::path(CommonFolder()) / R"(Vormant\Automation\TrcHub\bin\Q9TrcHubX.dll)";
 }
 
 void InstallHub(const char* library) {
@@ -338,6 +342,43 @@ TEST_F(Trace, HubGetsRecordsAndItsFirstFailureIsReported) {
   EXPECT_THAT(g_seen, ElementsAre("80001402", "TraceOpenA", "F:  a "));
   hub.Reset();
   EXPECT_EQ(GetModuleHandleW(HubPath().c_str()), nullptr);
+}
+
+// A shared folder that cannot be read must not leave an empty one, which would lead the hub to the
+// root of the current drive.
+TEST_F(Trace, HubSettingsLieInTheSharedFolderOrElseInTheCommonOne) {
+  InstallHub(SuiteFile("trace_hub_double.dll"));
+  UniqueLibrary hub(LoadLibraryW(HubPath().c_str()));
+  const auto calls = FindEntry<const std::string&()>(hub.Get(), "Calls");
+  const std::string common = CommonFolder() + R"(\Vormant)";
+  const struct {
+    const char* name;
+    bool hasKey;
+    std::optional<reg::RawValue> sharedPath;
+    std::string folder;
+  } cases[] = {
+      {"without the key", false, std::nullopt, common},
+      {"without the value", true, std::nullopt, common},
+      {"with an empty text", true, reg::RawValue{REG_SZ, "\0"s}, common},
+      {"with no bytes at all", true, reg::RawValue{REG_SZ, ""}, common},
+      {"with a number", true, reg::RawValue{REG_DWORD, "\x44\x3a\0\0"s}, common},
+      {"with a folder", true, reg::RawValue{REG_SZ, "D:\\Shared\0"s}, R"(D:\Shared)"},
+  };
+  for (const auto& [name, hasKey, sharedPath, folder] : cases) {
+    SCOPED_TRACE(name);
+    reg::Erase(kKeySharedFolder);
+    if (hasKey) reg::Put(kKeySharedFolder);
+    if (sharedPath) reg::PutRaw(kKeySharedFolder, "SharedPath", *sharedPath);
+    Configure({{"Output", "Q9TRCHUB"}});
+    Say("a");
+    Restart();
+    const std::string& seen = calls();
+    ASSERT_NE(seen.rfind("open("), std::string::npos);
+    EXPECT_THAT(seen.substr(seen.rfind("open(")),
+                testing::StartsWith("open(Q9kqw_TraceMetaInfo.xml Q9kqw_TraceSettings.xml " +
+                                    folder + R"(\q9rtk\meta\trace\Settings\ 0 )"));
+  }
+  reg::Erase(kKeySharedFolder);
 }
 
 // An unusable hub stays so for its process.

@@ -1,4 +1,6 @@
 // Several threads and programs at once: locks, notifications and the flush handshake.
+#include <future>
+
 #include "configuration.h"
 #include "framework/module.h"
 #include "support/child_process.h"
@@ -13,6 +15,9 @@ using Threads = SmallConfiguration;
 constexpr char kThreadMark[] = "LOCKED BY (THREAD_POINTER)";
 constexpr char kApplicationMark[] = "LOCKED BY (APPLICATION)";
 constexpr DWORD kPatience = 30'000;
+constexpr char kFlushRequest[] = R"(Global\WQSP_FLUSH_LOGDEV)";
+constexpr char kFlushOk[] = R"(Global\WQSP_FLUSH_RESP_OK)";
+constexpr char kFlushError[] = R"(Global\WQSP_FLUSH_RESP_ERR)";
 
 TEST_F(Locks, MarkTheAccessPointAndItsSetUntilUnlocked) {
   EXPECT_FALSE(WQSP_LogDevice_bAnyLocks() || WQSP_LogDeviceLink_bAnyLocks());
@@ -138,9 +143,9 @@ TEST_F(Threads, EightOnOneConnectionEachGetTheirOwnAnswers) {
 class Flush : public testing::Test {
  protected:
   Flush()
-      : m_request(Create(R"(Global\WQSP_FLUSH_LOGDEV)")),
-        m_stored(Create(R"(Global\WQSP_FLUSH_RESP_OK)")),
-        m_failed(Create(R"(Global\WQSP_FLUSH_RESP_ERR)")) {}
+      : m_request(Create(kFlushRequest)),
+        m_stored(Create(kFlushOk)),
+        m_failed(Create(kFlushError)) {}
 
   // The result of a LogDeviceFlush to whose request the panel reacts with `react`.
   LONG FlushAnd(const std::function<void()>& react) {
@@ -178,10 +183,48 @@ TEST_F(Flush, ReturnsThePanelsAnswerHoweverLate) {
             0);
 }
 
+// Started while the caller flushes and kept from running, so that it holds whatever it inherited.
+UniqueHandle g_bystander;
+
+HANDLE WINAPI OpenAndStartAProcess(DWORD access, BOOL inherit, const char* name) {
+  const HANDLE event = OpenEventA(access, inherit, name);
+  if (!g_bystander && CString(name) == kFlushRequest) {
+    CString commandLine = Format("\"%s\"", ModulePath(nullptr).c_str());
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started = {};
+    EXPECT_TRUE(CreateProcessA(nullptr, commandLine.GetBuffer(0), nullptr, nullptr, TRUE,
+                               CREATE_SUSPENDED, nullptr, nullptr, &startup, &started));
+    g_bystander.Reset(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+  }
+  return event;
+}
+
+// A process that the caller starts must not keep the panel's events alive after the panel has
+// left: the next caller would signal a request that nobody answers, and wait for ever.
+TEST_F(Flush, LeavesNoEventToAProcessThatTheCallerStarts) {
+  {
+    const ImportHook open("OpenEventA", OpenAndStartAProcess, GetModuleHandleA("q9ixatdx.cpl"));
+    EXPECT_EQ(FlushAnd([&] { SetEvent(m_stored.Get()); }), 0);
+  }
+  ASSERT_TRUE(g_bystander);
+  Leave();
+  for (const char* event : {kFlushRequest, kFlushOk, kFlushError}) {
+    EXPECT_FALSE(UniqueHandle(OpenEventA(SYNCHRONIZE, FALSE, event))) << event;
+  }
+  std::future<LONG> next = std::async(std::launch::async, LogDeviceFlush);
+  EXPECT_EQ(next.wait_for(std::chrono::milliseconds(kPatience)), std::future_status::ready)
+      << "the next caller waits for a panel that has left";
+  TerminateProcess(g_bystander.Get(), EXIT_FAILURE);
+  EXPECT_EQ(next.get(), WQSP_ERR_KEY_NOT_FOUND);
+  g_bystander = {};
+}
+
 TEST_F(Flush, FailsWhenThePanelLeavesOrIsNotThere) {
   EXPECT_EQ(FlushAnd([&] { Leave(); }), WQSP_ERR_KEY_NOT_FOUND);
   EXPECT_EQ(LogDeviceFlush(), WQSP_ERR_KEY_NOT_FOUND);
-  EXPECT_FALSE(UniqueHandle(OpenEventA(SYNCHRONIZE, FALSE, R"(Global\WQSP_FLUSH_RESP_OK)")));
+  EXPECT_FALSE(UniqueHandle(OpenEventA(SYNCHRONIZE, FALSE, kFlushOk)));
 }
 
 }  // namespace

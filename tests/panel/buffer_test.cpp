@@ -3,6 +3,7 @@
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
 #include "support/open_connections.h"
+#include "support/restricted_user.h"
 
 namespace {
 
@@ -342,6 +343,20 @@ TEST_F(Buffer, CopiesMarkedOrAllValuesIntoAnotherSet) {
 
   EXPECT_EQ(buffer.RegCopyBufferToReg(Set("Card"), "Missing"), WQSP_ERR_KEY_NOT_FOUND);
   EXPECT_EQ(buffer.RegCopyBufferToReg(Set("Missing"), "Gandi"), WQSP_ERR_KEY_NOT_FOUND);
+}
+
+// A board's library must not be handed a set that is only half the user's.
+TEST_F(Buffer, ACopyThatTheServerCannotWriteFailsAndGoesNoFurther) {
+  PutSet("Target");
+  buffer.LogDeviceSetValue("Card", "address", "9");
+  buffer.LogDeviceSetSubValue("Card", "note", "new");
+  const reg::Values ndi = reg::ValuesOf(Ndi("Target"));
+  const ProtectedKey values(Set("Target"), Writers::kNobody);
+
+  EXPECT_EQ(buffer.RegCopyBufferToReg(Set("Card"), "Target"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(reg::ValuesOf(Ndi("Target")), ndi);
+  EXPECT_EQ(buffer.RegCopyModifiedBufferToReg(Set("Card"), "Target"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(reg::Get(Ndi("Target"), "note"), std::nullopt);
 }
 
 TEST_F(Buffer, MergesAStoredSetAndMarksOnlyWhatDiffers) {

@@ -758,6 +758,25 @@ TEST_F(Install, AfterAFailedReloadAtCloseThePageShowsNoSetThatItHasLost) {
   EXPECT_TRUE(ChildProcess("AfterAFailedReloadThePageShowsThatItHoldsNothing").Passes());
 }
 
+// The reload after an installation takes the assignments anew: the check of changed access paths
+// that OK then runs has each of them once.
+TEST_F(Install, AnAccessPathChangedAfterTheReloadIsReportedOnce) {
+  const ui::Window dialog = Open();
+  Choose(dialog, IDC_AVAILABLE_BOARDS, sample::kAdapterAlias);
+  dialog.Click(IDC_INSTALL);
+  EXPECT_THAT(ui::Answer(IDNO).c_str(), HasSubstr("to access 'SA-200(CellBus)'"));
+  Settle(dialog);
+  dialog.Click(IDCANCEL);
+
+  sheet.Item(IDC_LOG_DEVICES).ClickRow(sample::kUserSet);
+  sheet.Click(IDOK);
+  const std::string changes = ui::Answer(IDOK).c_str();
+  EXPECT_THAT(changes, HasSubstr("Q9ONLINE => Test bench"));
+  EXPECT_EQ(changes.find("Q9ONLINE =>"), changes.rfind("Q9ONLINE =>")) << changes;
+  EXPECT_EQ(m_run->Result(), 0);
+  EXPECT_EQ(Assignment(), sample::kUserSet);
+}
+
 // Nothing starts this watcher, but a caller may: it counts each change of the tree that it watches.
 TEST_F(Install, TheRegistryWatcherPostsEachChangeOfItsTree) {
   const Owned<HWND, DestroyWindow> window(

@@ -115,6 +115,33 @@ TEST_F(Page, ACopyOfASetThatIsDeletedAfterwardsIsStored) {
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "");
 }
 
+// The configuration knows no description of a copy that is not saved yet, and the default that it
+// carries is its source's.
+TEST_F(Page, ACopyOffersTheDescriptionOfItsSourceAlsoWhenThatIsAnUnsavedCopy) {
+  reg::Put(plant::Ndi("Spare"), {{"DescDefault", "Any spare"}});
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const struct {
+    const char* source;
+    const char* offered;
+    const char* name;
+    const char* given;
+  } copies[] = {{"Spare", "About Spare", "Spare 2", "The second spare"},
+                {"Spare 2", "The second spare", "Spare 3", "The third spare"}};
+  for (const auto& [source, offered, name, given] : copies) {
+    sheet.Item(IDC_LOG_DEVICES).ClickRow(source);
+    sheet.Click(IDC_COPY);
+    const ui::Window copy = ui::WaitFor("Copy Interface Parameter Set");
+    EXPECT_EQ(copy.Item(IDC_LOG_DEVICE_DESC).Text(), CString(offered)) << source;
+    copy.Item(IDC_NEW_LOG_DEVICE).Type(name);
+    copy.Item(IDC_LOG_DEVICE_DESC).Type(given);
+    copy.Click(IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return Contains(sheet.Item(IDC_LOG_DEVICES).Rows(), name); }));
+  }
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+}
+
 TEST_F(Page, AccessPointsAreAddedAndDeletedInTheirDialog) {
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
@@ -271,7 +298,8 @@ TEST_F(Page, EachRoleSavesOnlyWhatItMay) {
 
 // ---- When the configuration does not go along ----
 
-// A set that cannot be read, and families whose names the server cannot list
+// A set that cannot be read, and families whose names the server cannot list. The panel is asked to
+// begin with the install dialog, which a configuration that only looks empty must not offer.
 TEST_F(Page, AFailedLoadIsReportedAndNothingIsStored) {
   const std::pair<CString, const char*> refusals[] = {{plant::Set("Card2"), plant::kUnreadable},
                                                       {kKeyLogNames, plant::kValuesOnly},
@@ -279,9 +307,13 @@ TEST_F(Page, AFailedLoadIsReportedAndNothingIsStored) {
   for (const auto& [key, access] : refusals) {
     SCOPED_TRACE(key.c_str());
     plant::SetAccess(key, access);
-    ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+    ui::Run run([] { return RunWQPCPanal(kDefaultLogName, nullptr, WQSP_MODE_INSTALL); });
     EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be read"));
     const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+    const ui::Window page(GetParent(sheet.Item(IDC_LOG_DEVICES).Handle()));
+    page.Act(WM_PAINT);
+    page.Send(WM_NULL);
+    EXPECT_TRUE(sheet.IsEnabled()) << "the install dialog has opened";
     EXPECT_EQ(sheet.Item(IDC_LOG_DEVICES).Rows(), CStringList{"<None>"});
     sheet.Item(IDC_LOG_DEVICES).ClickRow("<None>");
     sheet.Click(IDOK);
