@@ -22,8 +22,10 @@ extern "C" {
 /* ---- The configuration server ---- */
 
 /* Connects this process to the server, starting it if need be; every function does so by itself.
- * Returns Windows' error for the server's pipe, or ERROR_INVALID_HANDLE once the process's
- * connection has been closed. After any other failure it may be called again. */
+ * Returns Windows' error for the server's pipe, ERROR_ACCESS_DENIED also when the process serving
+ * it runs neither our server's program nor as LocalSystem, an administrator or this user, and
+ * ERROR_INVALID_HANDLE once the process's connection has been closed. After any other failure it
+ * may be called again. */
 Q9_API LONG WQSP_StartServer(void);
 
 /* Waits for a request under way and closes this process's connection for good: later requests give
