@@ -29,8 +29,9 @@ extern "C" {
 Q9_API LONG WQSP_StartServer(void);
 
 /* Waits for a request under way and closes this process's connection for good: later requests give
- * ERROR_INVALID_HANDLE. The server keeps running. Returns no code but what DisconnectNamedPipe
- * returned, or 0 if nothing was closed. */
+ * ERROR_INVALID_HANDLE. The server keeps running. Returns 0, also if nothing was closed, or, with
+ * the connection left open, the failure to wait: WAIT_TIMEOUT after 20 seconds, WAIT_ABANDONED,
+ * ERROR_INVALID_HANDLE without the mutex, or WAIT_FAILED. */
 Q9_API LONG WQSP_StopServer(void);
 
 /* ---- Access points, parameter sets and templates ---- */
