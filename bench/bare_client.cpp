@@ -10,8 +10,8 @@ constexpr BYTE kReplyMarker = 4;
 
 BareClient::BareClient()
     : m_mutex(CreateMutexExA(nullptr, kPipeMutex, 0, SYNCHRONIZE | MUTEX_MODIFY_STATE)),
-      m_pipe(CreateFileA(kPipe, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         nullptr, OPEN_EXISTING, 0, nullptr)) {
+      m_pipe(CreateFileA(kPipe, FILE_GENERIC_READ | FILE_WRITE_DATA,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)) {
   EXPECT_TRUE(m_mutex) << "error " << GetLastError();
   EXPECT_TRUE(m_pipe) << "error " << GetLastError();
 }

@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <sddl.h>
 
+#include "base/shared_security.h"
+#include "framework/text.h"
 #include "pipe/endpoints.h"
 #include "server/dispatch.h"
 
@@ -13,14 +16,51 @@ namespace {
 constexpr int kFreeInstances = 32;
 constexpr DWORD kRetryPause = 100;
 
-// The server is the whole machine's, whichever user happened to start it: everyone may connect, and
-// rights are checked for each request. No one may come over the network.
-constexpr char kPipeAccess[] = "D:(D;;GA;;;NU)(A;;GRGW;;;WD)";
+// The server is the whole machine's, whichever user happened to start it: users may connect, and
+// rights are checked for each request. But only the server's own account, LocalSystem and the
+// administrators may add instances of the pipe, since a client takes whichever instance is free,
+// and only they may change who that is. No one may come over the network.
+constexpr DWORD kClientRights = FILE_GENERIC_READ | FILE_WRITE_DATA;
+constexpr char kPipeAccess[] = "D:(D;;GA;;;NU)(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;%s)(A;;0x%lx;;;WD)";
+
+const CString& PipeAccess() {
+  static const CString access = [] {
+    UniqueHandle token;
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put());
+    const CString own = AccountOf(token.Get());
+    return own.IsEmpty() ? CString() : Format(kPipeAccess, own.c_str(), kClientRights);
+  }();
+  return access;
+}
+
+// A client trusts a server of another user only when it can read the server's program. Failing
+// that, such clients refuse this server, and all others go on as before.
+void LetClientsSeeWhoServes() {
+  PACL processAccess = nullptr;
+  UniqueLocal descriptor, users;
+  if (GetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                      nullptr, &processAccess, nullptr, descriptor.Put()) != ERROR_SUCCESS ||
+      !ConvertStringSidToSidA("AU", users.Put())) {
+    return;
+  }
+  EXPLICIT_ACCESS_A query = {.grfAccessPermissions = PROCESS_QUERY_LIMITED_INFORMATION,
+                             .grfAccessMode = GRANT_ACCESS,
+                             .grfInheritance = NO_INHERITANCE,
+                             .Trustee = {}};
+  BuildTrusteeWithSidA(&query.Trustee, users.Get());
+  UniqueLocal widened;
+  if (SetEntriesInAclA(1, &query, processAccess, reinterpret_cast<PACL*>(widened.Put())) ==
+      ERROR_SUCCESS) {
+    SetSecurityInfo(GetCurrentProcess(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                    nullptr, static_cast<PACL>(widened.Get()), nullptr);
+  }
+}
 
 UniqueHandle CreateInstance(DWORD flags = 0) {
   UniqueLocal descriptor;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(kPipeAccess, SDDL_REVISION_1,
-                                                            descriptor.Put(), nullptr)) {
+  // An empty text would make a descriptor without an access list, which lets everyone do anything.
+  if (PipeAccess().IsEmpty() || !ConvertStringSecurityDescriptorToSecurityDescriptorA(
+                                    PipeAccess(), SDDL_REVISION_1, descriptor.Put(), nullptr)) {
     return {};
   }
   SECURITY_ATTRIBUTES security = {sizeof security, descriptor.Get(), FALSE};
@@ -29,6 +69,9 @@ UniqueHandle CreateInstance(DWORD flags = 0) {
       PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
       PIPE_UNLIMITED_INSTANCES, kMaxMessageSize, kMaxMessageSize, 0, &security));
 }
+
+// Whoever made the pipe first refuses us more instances, or has left no room for them.
+bool IsNameTaken(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY; }
 
 // Hands the pipe over to a new thread that runs `Work`. After a failure it is still the caller's.
 template <void (*Work)(UniqueHandle)>
@@ -96,10 +139,14 @@ void Accept(UniqueHandle pipe) {
 
 }  // namespace
 
-bool StartListening() {
+Listening StartListening() {
+  LetClientsSeeWhoServes();
   for (int count = 0; count < kFreeInstances; ++count) {
     UniqueHandle pipe = CreateInstance(count == 0 ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
-    if (!pipe || !StartThread<Accept>(&pipe)) return count > 0;
+    if (count == 0 && !pipe && IsNameTaken(GetLastError())) return Listening::kNameTaken;
+    if (!pipe || !StartThread<Accept>(&pipe)) {
+      return count > 0 ? Listening::kStarted : Listening::kFailed;
+    }
   }
-  return true;
+  return Listening::kStarted;
 }

@@ -27,12 +27,25 @@ void PrepareStore() {
   }
 }
 
+// The clients that wait for a server go to the pipe, and find out for themselves whom they trust.
+int LeaveThePipeToItsHolder() {
+  SignalReady();
+  return EXIT_SUCCESS;
+}
+
 int ServeForEver() {
   PrepareStore();
-  if (!StartListening()) return EXIT_FAILURE;
-  SignalReady();
-  Sleep(INFINITE);
-  return EXIT_SUCCESS;
+  switch (StartListening()) {
+    case Listening::kStarted:
+      SignalReady();
+      Sleep(INFINITE);
+      return EXIT_SUCCESS;
+    case Listening::kNameTaken:
+      return LeaveThePipeToItsHolder();
+    case Listening::kFailed:
+      break;
+  }
+  return EXIT_FAILURE;
 }
 
 }  // namespace
@@ -46,10 +59,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, char*, int) {
   for (int poll = 0; poll < kMostPolls; ++poll) {
     const DWORD wait = instance.Lock(kPollInterval);
     if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) return ServeForEver();
-    if (WaitNamedPipeA(kConfigurationPipe, kPollInterval)) {
-      SignalReady();
-      return EXIT_SUCCESS;
-    }
+    if (WaitNamedPipeA(kConfigurationPipe, kPollInterval)) return LeaveThePipeToItsHolder();
   }
   return EXIT_FAILURE;
 }

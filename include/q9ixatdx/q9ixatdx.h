@@ -22,13 +22,16 @@ extern "C" {
 /* ---- The configuration server ---- */
 
 /* Connects this process to the server, starting it if need be; every function does so by itself.
- * Returns Windows' error for the server's pipe, or ERROR_INVALID_HANDLE once the process's
- * connection has been closed. After any other failure it may be called again. */
+ * Returns Windows' error for the server's pipe, ERROR_ACCESS_DENIED also when the process serving
+ * it runs neither our server's program nor as LocalSystem, an administrator or this user, and
+ * ERROR_INVALID_HANDLE once the process's connection has been closed. After any other failure it
+ * may be called again. */
 Q9_API LONG WQSP_StartServer(void);
 
 /* Waits for a request under way and closes this process's connection for good: later requests give
- * ERROR_INVALID_HANDLE. The server keeps running. Returns no code but what DisconnectNamedPipe
- * returned, or 0 if nothing was closed. */
+ * ERROR_INVALID_HANDLE. The server keeps running. Returns 0, also if nothing was closed, or, with
+ * the connection left open, the failure to wait: WAIT_TIMEOUT after 20 seconds, WAIT_ABANDONED,
+ * ERROR_INVALID_HANDLE without the mutex, or WAIT_FAILED. */
 Q9_API LONG WQSP_StopServer(void);
 
 /* ---- Access points, parameter sets and templates ---- */

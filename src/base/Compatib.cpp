@@ -67,11 +67,11 @@ HRESULT WQSP_IsUserAdmin(BOOL* isAdmin) {
   return IsLinkedTokenInAdministrators(isAdmin);
 }
 
-BOOL IsAdmin() {
+BOOL IsAdmin(HANDLE process) {
   // A copy of the process's token, so that a thread that acts for someone else goes on doing so.
   UniqueHandle token, copy;
   BOOL isMember = FALSE;
-  return OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE, token.Put()) &&
+  return OpenProcessToken(process, TOKEN_DUPLICATE, token.Put()) &&
          DuplicateToken(token.Get(), SecurityImpersonation, copy.Put()) &&
          SUCCEEDED(IsInAdministrators(copy.Get(), &isMember)) && isMember;
 }

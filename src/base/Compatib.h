@@ -30,5 +30,6 @@ struct OsVersion {
 // A failure leaves the flag FALSE.
 HRESULT WQSP_IsUserAdmin(BOOL* isAdmin);
 
-// Whether the process's own token has the administrators' rights.
-BOOL IsAdmin();
+// Whether the process's own token has the administrators' rights. FALSE, too, when its token is
+// closed to the caller.
+BOOL IsAdmin(HANDLE process = GetCurrentProcess());

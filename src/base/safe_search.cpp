@@ -1,5 +1,7 @@
 #include "base/safe_search.h"
 
+#include <optional>
+
 #include "framework/module.h"
 #include "framework/text.h"
 
@@ -49,6 +51,24 @@ CString FindAlongSystemSearch(const CString& name, const CString& hostFolder = {
   return {};
 }
 
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const char* path) {
+  if (IsEmpty(path)) return {};
+  const UniqueHandle file(CreateFileA(path, FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!file || !GetFileInformationByHandle(file.Get(), &information)) return {};
+  return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
+                      information.nFileIndexLow};
+}
+
 }  // namespace
 
 CString OwnFolder() { return FolderOf(ModulePath(OwnModule())); }
@@ -68,6 +88,11 @@ CString FindProgram(const char* name) {
   const CString file = WithExtension(name, ".exe");
   const CString path = FindInFolder(OwnFolder(), file);
   return path.IsEmpty() ? FindAlongSystemSearch(file) : path;
+}
+
+bool IsSameFile(const char* path, const char* other) {
+  const std::optional<FileIdentity> identity = IdentityOf(path);
+  return identity && identity == IdentityOf(other);
 }
 
 UniqueLibrary LoadLibrarySafely(const char* name) {

@@ -1,7 +1,13 @@
 #include "base/shared_security.h"
 
+#include <sddl.h>
+
+#include <vector>
+
 #include "base/Compatib.h"
 #include "base/names.h"
+#include "framework/handle.h"
+#include "framework/text.h"
 #include "q9ixatdx/strings.hpp"
 
 namespace {
@@ -30,4 +36,38 @@ bool InitSharedSecurity() {
 
 CString MachineWideName(const char* name) {
   return sKeyConcat(WQSP_IsW2KPOrGreater() ? kGlobalNamespace : "", name);
+}
+
+CString AccountOf(HANDLE token) {
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> user(size);
+  UniqueLocal text;
+  if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size) ||
+      !ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid,
+                              reinterpret_cast<char**>(text.Put()))) {
+    return {};
+  }
+  return static_cast<const char*>(text.Get());
+}
+
+CString CallersAccount() {
+  UniqueHandle token;
+  if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.Put())) {
+    if (GetLastError() != ERROR_NO_TOKEN) return {};
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put())) return {};
+  }
+  return AccountOf(token.Get());
+}
+
+CString AccountName(const CString& account) {
+  UniqueLocal sid;
+  if (!ConvertStringSidToSidA(account, sid.Put())) return account;
+  char name[256], domain[256];
+  DWORD nameSize = sizeof name, domainSize = sizeof domain;
+  SID_NAME_USE use;
+  if (!LookupAccountSidA(nullptr, sid.Get(), name, &nameSize, domain, &domainSize, &use)) {
+    return account;
+  }
+  return domainSize ? Format("%s\\%s", domain, name) : CString(name);
 }

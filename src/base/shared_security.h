@@ -14,3 +14,17 @@ bool InitSharedSecurity();
 
 // The name under which all sessions of the machine find one object.
 CString MachineWideName(const char* name);
+
+// The account that runs Windows' own services.
+inline constexpr char kLocalSystem[] = "S-1-5-18";
+
+// The SID of the account that `token` acts for, as text such as "S-1-5-18". Empty when the token
+// cannot be read.
+CString AccountOf(HANDLE token);
+
+// The account of whoever the calling thread acts for: its own token when it has one, else the
+// process's.
+CString CallersAccount();
+
+// "DOMAIN\name" for the SID `account`, or the SID itself when it has no name here.
+CString AccountName(const CString& account);

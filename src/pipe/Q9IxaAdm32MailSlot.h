@@ -31,5 +31,6 @@ class CQ9IxaAdm32MailSlot : public PipeClient {
 inline std::unique_ptr<CQ9IxaAdm32MailSlot> g_pAdmMailSlot;
 
 // Makes g_pAdmMailSlot usable: on first use connects, starting the server if need be, and pings.
-// WQSP_ERR_NO_MORE_ITEMS when there is no server, WQSP_ACCESS_DENIED when it refuses this client.
+// WQSP_ERR_NO_MORE_ITEMS when there is no server, WQSP_ACCESS_DENIED when it refuses this client or
+// this client refuses it.
 LONG WQSP_GetAdmMailSlot();

@@ -41,9 +41,10 @@ LONG WQSP_StopServer() {
   TraceCall trace("");
   if (!g_pMailSlot) return trace.Result(FALSE);
 
-  // Another thread's exchange ends first. An abandoned mutex is as good: we own it then.
-  const LONG wait = g_pMailSlot->Lock();
-  const ScopeExit unlock([] { g_pMailSlot->Unlock(); });
-  if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return trace.Result(FALSE);
-  return trace.Result(g_pMailSlot->Close());
+  // Another thread's exchange ends first. Without the mutex the pipe stays, and the caller learns
+  // why. What the close itself says is of no use: a client's end is never disconnected.
+  return trace.Result(WithPipeLock([](CQ9IxaMailSlot& slot) {
+    slot.Close();
+    return LONG{ERROR_SUCCESS};
+  }));
 }

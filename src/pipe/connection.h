@@ -28,8 +28,8 @@ class SharedMailSlot {
 inline SharedMailSlot g_pMailSlot;
 
 // Makes g_pMailSlot usable: on first use connects, starting the server if need be, and pings.
-// WQSP_ERR_NO_MORE_ITEMS when there is no server, WQSP_ACCESS_DENIED when it refuses this client,
-// or the failure of LockIni. After a failure the next call tries again.
+// WQSP_ERR_NO_MORE_ITEMS when there is no server, WQSP_ACCESS_DENIED when it refuses this client or
+// this client refuses it, or the failure of LockIni. After a failure the next call tries again.
 LONG WQSP_GetMailSlot();
 
 // Begins a request on the process's connection. A failure of WQSP_GetMailSlot is its result.

@@ -3,15 +3,21 @@
 #include <shellapi.h>
 
 #include "base/resource_ids.h"
+#include "base/shared_security.h"
 #include "base/trace.h"
 #include "framework/module.h"
 #include "pipe/endpoints.h"
 #include "pipe/exchange.h"
+#include "pipe/server_check.h"
 
 namespace {
 
 constexpr DWORD kOwnStartTimeout = 3'000;
 constexpr DWORD kOtherStartTimeout = 20'000;
+
+// All that a client does with the pipe. GENERIC_WRITE would take the right to create instances of
+// it too, which the configuration server keeps to itself.
+constexpr DWORD kPipeRights = FILE_GENERIC_READ | FILE_WRITE_DATA;
 
 // Grants everything to everyone: client and server may run as different users.
 class OpenSecurity {
@@ -55,7 +61,9 @@ LONG PipeClient::CopyFolder(const char* folder, char (&path)[MAX_PATH]) {
 LONG PipeClient::Initialize() {
   TraceCall trace("pipe=%s", m_pipeName);
   const LONG pipeError = get_pipe();
-  if (!pipeError) return trace.Result(ERROR_SUCCESS);
+  // Whoever holds the pipe in the server's place keeps it: a server that we started could not
+  // have it.
+  if (!pipeError || m_refusedServer) return trace.Result(pipeError);
 
   const LONG eventResult = get_event();
   const ScopeExit closeEvent([this] { close_event(); });
@@ -81,17 +89,34 @@ LONG PipeClient::SetPipeName(const char* name) {
 }
 
 LONG PipeClient::get_pipe() {
+  if (m_pipe) return ERROR_SUCCESS;
   OpenSecurity security;
+  m_refusedServer = false;
   while (!m_pipe) {
-    m_pipe.Reset(CreateFileA(m_pipeName, GENERIC_READ | GENERIC_WRITE, m_server.shareMode,
-                             security.Get(), OPEN_EXISTING, 0, nullptr));
+    m_pipe.Reset(CreateFileA(m_pipeName, kPipeRights, m_server.shareMode, security.Get(),
+                             OPEN_EXISTING, 0, nullptr));
     if (m_pipe) break;
     const LONG error = GetLastError();
     if (error != ERROR_PIPE_BUSY || m_server.busyTimeout == 0) return error;
     if (!WaitNamedPipeA(m_pipeName, m_server.busyTimeout)) return WQSP_ERR_NO_FREE_PIPE;
   }
+  if (const LONG refused = CheckServer()) return refused;
   m_connected = true;
   return ERROR_SUCCESS;
+}
+
+// Before the first request: until it has read one, a server cannot act in the client's name.
+LONG PipeClient::CheckServer() {
+  const ServerFacts server = FactsOfServer(m_pipe.Get());
+  if (MayServe(server, Locate(m_server.program).path, CallersAccount())) return ERROR_SUCCESS;
+
+  TRACE_ERROR(
+      "refused the server of %s: %s, run by %s", m_pipeName.c_str(),
+      server.program.IsEmpty() ? "an unknown program" : server.program.c_str(),
+      server.account.IsEmpty() ? "an unknown account" : AccountName(server.account).c_str());
+  m_pipe.Reset();
+  m_refusedServer = true;
+  return ERROR_ACCESS_DENIED;
 }
 
 LONG PipeClient::get_event() {

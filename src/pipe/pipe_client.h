@@ -25,12 +25,15 @@ class PipeClient : public MessageWriter, public MessageReader {
   virtual ~PipeClient() = default;
 
   // Connects. If the pipe is not there, starts the server or waits for whoever is starting it.
-  // Returns the error of the last attempt to open the pipe.
+  // Returns the error of the last attempt to open the pipe: ERROR_ACCESS_DENIED, too, when this
+  // client refused the server that it found there, and then it starts none.
   LONG Initialize();
   // Closes the pipe; later requests give ERROR_INVALID_HANDLE. Returns what DisconnectNamedPipe
   // did.
   BOOL Close();
   bool IsConnected() const { return m_connected; }
+  // Whether the last attempt to open the pipe found a server that this client does not trust.
+  bool RefusedServer() const { return m_refusedServer; }
 
   // ERROR_BUFFER_OVERFLOW for a name of MAX_PATH characters or more.
   LONG SetPipeName(const char* name);
@@ -63,6 +66,7 @@ class PipeClient : public MessageWriter, public MessageReader {
   virtual Program Locate(const char* file) const = 0;
 
  private:
+  LONG CheckServer();
   LONG CloseAfterFailure();
   void DropRestOfReply();
 
@@ -72,15 +76,18 @@ class PipeClient : public MessageWriter, public MessageReader {
   UniqueHandle m_pipe;
   UniqueHandle m_startEvent;
   std::atomic<bool> m_connected = false;
+  bool m_refusedServer = false;
 };
 
 // The icon of the clients that the library keeps for the whole process.
 HICON LibraryIcon();
 
-// Readies such a client. Only a refused ping counts against it: the first real request reports any
-// other trouble.
+// Readies such a client. Only a refusal, by either side, counts against it: the first real request
+// reports any other trouble.
 template <class Client>
 LONG ConnectAndPing(Client& client) {
-  if (client.Initialize()) return WQSP_ERR_NO_MORE_ITEMS;
+  if (client.Initialize()) {
+    return client.RefusedServer() ? WQSP_ACCESS_DENIED : WQSP_ERR_NO_MORE_ITEMS;
+  }
   return client.SendPing() == WQSP_ACCESS_DENIED ? WQSP_ACCESS_DENIED : ERROR_SUCCESS;
 }

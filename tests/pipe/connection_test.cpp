@@ -230,6 +230,13 @@ TEST_F(Connection, AnAbandonedMutexFailsOneCall) {
     EXPECT_TRUE(IsFree(name));
   }
   EXPECT_EQ(peer.RequestCount(), 1u);
+
+  const CMutex abandoned = Abandon(kPipeMutex);
+  EXPECT_EQ(WQSP_StopServer(), LONG{WAIT_ABANDONED});
+  EXPECT_TRUE(IsFree(kPipeMutex));
+  EXPECT_EQ(Scan(), 0);
+  EXPECT_EQ(WQSP_StopServer(), 0);
+  EXPECT_EQ(Scan(), ERROR_INVALID_HANDLE);
 }
 
 HANDLE WINAPI RefuseGlobalNames(SECURITY_ATTRIBUTES* security, const char* name, DWORD, DWORD) {
@@ -257,6 +264,8 @@ TEST_F(Connection, AMutexThatCannotBeCreatedFailsEveryRequest) {
   ScriptedPeer peer;
   EXPECT_EQ(Scan(), ERROR_INVALID_HANDLE);
   EXPECT_EQ(g_pMailSlot->Unlock(), 1);
+  EXPECT_EQ(WQSP_StopServer(), ERROR_INVALID_HANDLE);
+  EXPECT_TRUE(g_pMailSlot->IsConnected());
   EXPECT_EQ(peer.RequestCount(), 0u);
 }
 
@@ -278,7 +287,7 @@ TEST_F(Connection, EveryWaitHasALimit) {
       {InThread(WQSP_StartServer), WAIT_TIMEOUT},
       {InThread(ListAction), WAIT_TIMEOUT},
       {InThread(Scan), WAIT_TIMEOUT},
-      {InThread(WQSP_StopServer), FALSE},
+      {InThread(WQSP_StopServer), WAIT_TIMEOUT},
       {InThread([&] { return second.get_pipe(); }), 16656},
       {InThread([&] { return latecomer.Initialize(); }), ERROR_FILE_NOT_FOUND},
       {InThread([&] {

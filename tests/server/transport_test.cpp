@@ -1,4 +1,8 @@
 // The server among clients and accidents: rights, bad messages, stalled clients, and being killed.
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <map>
 #include <random>
 
 #include "server/wire.h"
@@ -7,8 +11,61 @@
 
 namespace {
 
+constexpr char kPipe[] = R"(\\.\pipe\Q9IxaSRVPIPE64)";
 constexpr char kTemp[] = "WQSP_TEMP_LOG_DEVICE____007";
 constexpr char kChildIsUnderWay[] = "ChildIsUnderWay";
+
+CString SidText(PSID sid) {
+  UniqueLocal text;
+  EXPECT_TRUE(ConvertSidToStringSidA(sid, reinterpret_cast<char**>(text.Put())));
+  return static_cast<const char*>(text.Get());
+}
+
+CString OwnAccount() {
+  UniqueHandle token;
+  EXPECT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()));
+  alignas(TOKEN_USER) BYTE user[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
+  DWORD size = sizeof user;
+  EXPECT_TRUE(GetTokenInformation(token.Get(), TokenUser, user, size, &size));
+  return SidText(reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
+}
+
+// The rights that an object's access list allows and denies each account, by its SID.
+class AccessList {
+ public:
+  explicit AccessList(HANDLE object) {
+    PACL list = nullptr;
+    UniqueLocal descriptor;
+    EXPECT_EQ(GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                              &list, nullptr, descriptor.Put()),
+              DWORD{ERROR_SUCCESS});
+    EXPECT_TRUE(list) << "no access list: everyone may do everything";
+    for (WORD index = 0; list && index < list->AceCount; ++index) {
+      ACCESS_ALLOWED_ACE* ace = nullptr;
+      GetAce(list, index, reinterpret_cast<void**>(&ace));
+      const BYTE type = ace->Header.AceType;
+      EXPECT_TRUE(type == ACCESS_ALLOWED_ACE_TYPE || type == ACCESS_DENIED_ACE_TYPE) << int{type};
+      auto& rights = type == ACCESS_DENIED_ACE_TYPE ? m_denied : m_allowed;
+      rights[SidText(&ace->SidStart)] |= ace->Mask;
+    }
+  }
+
+  DWORD Allowed(const CString& account) const { return Of(m_allowed, account); }
+  DWORD Denied(const CString& account) const { return Of(m_denied, account); }
+
+ private:
+  static DWORD Of(const std::map<CString, DWORD>& rights, const CString& account) {
+    const auto found = rights.find(account);
+    return found == rights.end() ? 0 : found->second;
+  }
+
+  std::map<CString, DWORD> m_allowed, m_denied;
+};
+
+// Windows maps generic rights when it makes the object; Wine may keep them.
+bool IsFullAccess(DWORD rights) {
+  return rights == GENERIC_ALL || (rights & FILE_ALL_ACCESS) == FILE_ALL_ACCESS;
+}
 
 // One sound request for each way of changing the configuration that Transport lays out.
 std::vector<Bytes> ChangingRequests() {
@@ -176,6 +233,45 @@ TEST_F(Transport, ASecondCopySignalsAndEnds) {
   m_server.Expect({{Request(0xC5, {"Mode", "1"}), kDone}});
   EXPECT_EQ(WaitForSingleObject(StartServer().Get(), 60'000), WAIT_OBJECT_0);
   Connection().Expect({{Request(0xC6, {"Mode", kSize}), Texts({"1"})}});
+}
+
+// Wine lets anyone add instances, but keeps to the limit that the first instance sets.
+TEST_F(Transport, AServerThatFindsItsPipeTakenSignalsAndEnds) {
+  Stop();
+  {
+    const UniqueHandle squatter(
+        CreateNamedPipeA(kPipe, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE, 1, 0, 0, 0, nullptr));
+    ASSERT_TRUE(squatter);
+    const UniqueHandle server = StartServer();
+    EXPECT_EQ(WaitForSingleObject(server.Get(), 60'000), WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(server.Get(), &code);
+    EXPECT_EQ(code, DWORD{EXIT_SUCCESS});
+    TerminateProcess(server.Get(), EXIT_FAILURE);
+  }
+  Restart();
+  m_server.Expect({{Request(0x10), kDone}});
+}
+
+// Wine enforces none of it, so the server's word is read back.
+TEST_F(Transport, OnlyTheServerMayAddInstancesOfItsPipeAndAnyoneMaySeeItsProgram) {
+  const UniqueHandle pipe(CreateFileA(kPipe, READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(pipe) << GetLastError();
+  const AccessList ofPipe(pipe.Get());
+  for (const char* broad : {"S-1-1-0", "S-1-5-32-545", "S-1-5-11", "S-1-5-4"}) {
+    EXPECT_EQ(ofPipe.Allowed(broad) & ~(FILE_GENERIC_READ | FILE_WRITE_DATA), 0u) << broad;
+  }
+  EXPECT_EQ(ofPipe.Allowed("S-1-1-0"), DWORD{FILE_GENERIC_READ | FILE_WRITE_DATA});
+  for (const CString& own : {CString("S-1-5-18"), CString("S-1-5-32-544"), OwnAccount()}) {
+    EXPECT_TRUE(IsFullAccess(ofPipe.Allowed(own))) << own.c_str();
+  }
+  EXPECT_TRUE(IsFullAccess(ofPipe.Denied("S-1-5-2")));
+
+  ULONG id = 0;
+  ASSERT_TRUE(GetNamedPipeServerProcessId(pipe.Get(), &id));
+  const UniqueHandle server(OpenProcess(READ_CONTROL, FALSE, id));
+  ASSERT_TRUE(server);
+  EXPECT_EQ(AccessList(server.Get()).Allowed("S-1-5-11"), DWORD{PROCESS_QUERY_LIMITED_INFORMATION});
 }
 
 TEST_F(Transport, TheStartersFolderCanBeRemoved) {

@@ -42,9 +42,11 @@ Bytes List(const CStringList& texts) {
   return Status(0, {list, static_cast<int>(list.size() + 1)});
 }
 
+// A client may read and write, but the right to add instances that GENERIC_WRITE holds is the
+// server's.
 Connection::Connection()
-    : m_pipe(CreateFileA(kPipe, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         nullptr, OPEN_EXISTING, 0, nullptr)) {
+    : m_pipe(CreateFileA(kPipe, FILE_GENERIC_READ | FILE_WRITE_DATA,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)) {
   EXPECT_TRUE(m_pipe) << "error " << GetLastError();
 }
 
@@ -86,9 +88,13 @@ UniqueHandle StartServer(const char* folder) {
   return UniqueHandle(started.hProcess);
 }
 
-void ServerTest::Restart(const char* folder) {
+void ServerTest::Stop() {
   TerminateProcess(g_server.Get(), EXIT_FAILURE);
   WaitForSingleObject(g_server.Get(), INFINITE);
+}
+
+void ServerTest::Restart(const char* folder) {
+  Stop();
   g_server = StartServer(folder);
   m_server = Connection();
 }

@@ -68,6 +68,7 @@ UniqueHandle StartServer(const char* folder = nullptr);
 // An empty configuration, and a connection to the server that all tests of a suite share.
 class ServerTest : public ConfigurationTest {
  protected:
+  static void Stop();
   // Kills the server, and connects to a new one.
   void Restart(const char* folder = nullptr);
 
