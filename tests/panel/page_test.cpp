@@ -332,7 +332,7 @@ TEST_F(Page, TheListShowsEachSetInTheOrderOfItsText) {
   ASSERT_EQ(rows.size(), std::size(expected));
   for (int row = 0; row < std::ssize(expected); ++row) {
     const auto& [text, icon, set] = expected[row];
-    EXPECT_EQ(rows[row], text) << row;
+    EXPECT_EQ(rows[row], CString(text)) << row;
     EXPECT_EQ(IconAt(list, row), icon) << text;
     ClickRowAt(list, row);
     const CString choice = *set ? CString(kDefaultLogName) + "      --> " + set : kDefaultLogName;
