@@ -379,7 +379,8 @@ TEST_F(Page, ASaveThatFailsOrIsDeclinedKeepsThePageAndItsEditsUntilTheUserLetsGo
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
 }
 
-// The original wrote the buffer's unsaved assignment into the configuration here.
+// A change that is refused while the access point is communicating must write nothing: writing
+// the assignment back then would store the unsaved Card2, which Cancel has to drop.
 TEST_F(Page, AnAccessPointInUseKeepsItsSetAndNothingIsWritten) {
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
