@@ -43,9 +43,10 @@ void CListCtrl::SetColumnHeading(int column, const char* heading) const {
   Send(LVM_SETCOLUMNA, column, &record);
 }
 
-int CListCtrl::InsertItem(int row, const char* text, int image) const {
-  LVITEMA item = Item(LVIF_TEXT | LVIF_IMAGE, row, 0, text);
+int CListCtrl::InsertItem(int row, const char* text, int image, LPARAM data) const {
+  LVITEMA item = Item(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, row, 0, text);
   item.iImage = image;
+  item.lParam = data;
   return static_cast<int>(Send(LVM_INSERTITEMA, 0, &item));
 }
 

@@ -21,7 +21,7 @@ class CListCtrl : public CWnd {
 
   int GetItemCount() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }
   // Returns where the row stands, which in a sorted list may differ from `row`.
-  int InsertItem(int row, const char* text, int image = I_IMAGENONE) const;
+  int InsertItem(int row, const char* text, int image = I_IMAGENONE, LPARAM data = 0) const;
 
   // Empty when there is no such row.
   CString GetItemText(int row, int column) const;

@@ -19,6 +19,17 @@ constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 // What an icon or check box and the margins add to a text, in pixels.
 constexpr int kIconAndMargins = 34;
 
+constexpr DWORD kSortStyles = LVS_SORTASCENDING | LVS_SORTDESCENDING;
+
+// Where a list view that sorts puts a text that it is given: before the first row that does not
+// sort before the text, so also before those equal to it.
+int SortedPlace(const std::vector<std::wstring>& rows, const std::wstring& text, int direction) {
+  const auto sortsBefore = [&](const std::wstring& row) {
+    return direction * lstrcmpW(text.c_str(), row.c_str()) > 0;
+  };
+  return static_cast<int>(std::ranges::partition_point(rows, sortsBefore) - rows.begin());
+}
+
 }  // namespace
 
 void CListBoxHorScroll::Attach(HWND window) {
@@ -51,7 +62,7 @@ void CListBoxHorScroll::InsertColumn(int column, const char* heading, int format
 
 void CListBoxHorScroll::SetColumnHeading(int column, const char* heading) {
   CListCtrl::SetColumnHeading(column, heading);
-  if (column == 0) FitColumns(heading);
+  if (column == 0) FitColumns(WidestText({heading}));
 }
 
 int CListBoxHorScroll::SetColumnWidths(int count, const WORD* widths) {
@@ -61,26 +72,98 @@ int CListBoxHorScroll::SetColumnWidths(int count, const WORD* widths) {
 
 int CListBoxHorScroll::AddString(const char* lpszAddString, const char* lpszBoardMap, int nIndex) {
   TraceCall trace("text=%s, boardMap=%s, icon=%d", lpszAddString, lpszBoardMap, nIndex);
-  m_strList.emplace_back(lpszAddString);
-  CString rest = lpszAddString;
-  const CString first =
-      m_nColumns > 1 ? sFirstFromSeperatedListOneOf(&rest, kColumnSeparator) : rest;
-
-  if (nIndex != kNoIcon && !m_imageList.Get()) LoadIcons();
-  const int row = InsertItem(GetItemCount(), first, nIndex == kNoIcon ? I_IMAGENONE : nIndex);
-  if (row < 0) return trace.Result(-1);
-  if (m_nColumns > 1) SetItemText(row, 1, rest);
-  FitColumns(first);
-  SetItemData(row, row);
+  const int row = InsertRow(GetItemCount(), lpszAddString, nIndex);
+  if (row >= 0) FitColumns(WidestText({Columns(lpszAddString).first}));
   return trace.Result(row);
 }
 
-// Measures only the new text: LVSCW_AUTOSIZE would measure all rows again for each one added.
-void CListBoxHorScroll::FitColumns(const CString& firstColumn) {
-  const int width = static_cast<int>(Send(LVM_GETSTRINGWIDTHA, 0, firstColumn.c_str()));
-  if (width > m_widestText) {
-    m_widestText = width;
-    SetColumnWidth(0, width + kIconAndMargins);
+std::vector<int> CListBoxHorScroll::AddStrings(const std::vector<Row>& rows) {
+  TraceCall trace("rows=%u", rows.size());
+  std::vector<int> places(rows.size(), -1);
+  CStringList firstColumns;
+  const std::vector<int> order = SortedOrder(rows);
+  // A list view that sorts walks all its rows for each one that it is given, so they come in order.
+  const DWORD style = GetStyle();
+  SetWindowLongA(m_hWnd, GWL_STYLE, style & ~kSortStyles);
+  int row = 0;
+  for (const int given : order) {
+    if (given < 0) {
+      ++row;
+      continue;
+    }
+    places[given] = InsertRow(row, rows[given].text, rows[given].icon);
+    if (places[given] < 0) continue;
+    ++row;
+    firstColumns.push_back(Columns(rows[given].text).first);
+  }
+  SetWindowLongA(m_hWnd, GWL_STYLE, style);
+  FitColumns(WidestText(firstColumns));
+  return places;
+}
+
+// The rows as the list will show them: each the index of a given row, or -1 for one that the list
+// has already.
+std::vector<int> CListBoxHorScroll::SortedOrder(const std::vector<Row>& rows) const {
+  std::vector<int> order(GetItemCount(), -1);
+  const DWORD sorting = GetStyle() & kSortStyles;
+  if (!sorting) {
+    for (int given = 0; given < std::ssize(rows); ++given) order.push_back(given);
+    return order;
+  }
+  // The list view compares the texts as it holds them, in Unicode, in the thread's locale.
+  const int direction = sorting & LVS_SORTDESCENDING ? -1 : 1;
+  std::vector<std::wstring> shown;
+  for (int row = 0; HasRow(row); ++row) shown.push_back(ToWide(GetItemText(row, 0)));
+  for (int given = 0; given < std::ssize(rows); ++given) {
+    std::wstring text = ToWide(Columns(rows[given].text).first);
+    const int place = SortedPlace(shown, text, direction);
+    shown.insert(shown.begin() + place, std::move(text));
+    order.insert(order.begin() + place, given);
+  }
+  return order;
+}
+
+std::pair<CString, CString> CListBoxHorScroll::Columns(const char* text) const {
+  CString second = text;
+  if (m_nColumns <= 1) return {second, CString()};
+  const CString first = sFirstFromSeperatedListOneOf(&second, kColumnSeparator);
+  return {first, second};
+}
+
+// The item data is the row at which the list view was asked to put it.
+int CListBoxHorScroll::InsertRow(int row, const CString& text, int icon) {
+  m_strList.push_back(text);
+  const auto [first, second] = Columns(text);
+  if (icon != kNoIcon && !m_imageList.Get()) LoadIcons();
+  const int placed = InsertItem(row, first, icon == kNoIcon ? I_IMAGENONE : icon, row);
+  if (placed < 0) return -1;
+  // A list that sorts puts it where it belongs.
+  if (placed != row) SetItemData(placed, placed);
+  if (m_nColumns > 1) SetItemText(placed, 1, second);
+  return placed;
+}
+
+// In the list's font, through one device context, as the list view measures a single text.
+int CListBoxHorScroll::WidestText(const CStringList& texts) const {
+  int widest = 0;
+  if (const HDC context = GetDC(m_hWnd)) {
+    const HGDIOBJ previous = SelectObject(context, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    for (const CString& text : texts) {
+      SIZE size = {};
+      GetTextExtentPoint32A(context, text.c_str(), text.GetLength(), &size);
+      widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(context, previous);
+    ReleaseDC(m_hWnd, context);
+  }
+  return widest;
+}
+
+// LVSCW_AUTOSIZE would measure all rows again for each one added.
+void CListBoxHorScroll::FitColumns(int textWidth) {
+  if (textWidth > m_widestText) {
+    m_widestText = textWidth;
+    SetColumnWidth(0, textWidth + kIconAndMargins);
   }
   if (m_nColumns > 1) SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
 }

@@ -28,6 +28,15 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
 
   // Returns the new row, which is also its item data, or -1. `lpszBoardMap` is only traced.
   int AddString(const char* lpszAddString, const char* lpszBoardMap, int nIndex);
+
+  struct Row {
+    CString text;
+    int icon = kNoIcon;
+  };
+  // Puts each row where AddString would, given the rows one after the other, but spares a sorted
+  // list view its walk through all its rows for each one. Returns where each row stands, in the
+  // order given; that is also its item data.
+  std::vector<int> AddStrings(const std::vector<Row>& rows);
   // 0 or -1.
   int DeleteString(int row);
 
@@ -63,7 +72,12 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnLButtonDown(POINT point);
   void LoadIcons();
-  void FitColumns(const CString& firstColumn);
+  // The texts of the first and of the second column.
+  std::pair<CString, CString> Columns(const char* text) const;
+  int InsertRow(int row, const CString& text, int icon);
+  std::vector<int> SortedOrder(const std::vector<Row>& rows) const;
+  int WidestText(const CStringList& firstColumns) const;
+  void FitColumns(int textWidth);
   int FindPrefix(int nStartAfter, const char* text) const;
   bool HasRow(int row) const { return row >= 0 && row < GetItemCount(); }
 

@@ -62,10 +62,12 @@ void CPropPageDevice::LogDeviceFillBox(const CString& netType) {
   TraceCall trace("netType=%s", netType);
   const auto filter = LogDeviceFilter::FromSettings(
       netType == sLoadResString(IDS_ALL) ? CString() : netType, !m_bEnableLogNameCB);
-  const auto add = [this](const CString& logDevice, int icon) {
-    const CString text = LogDeviceText(m_regBuffer, logDevice);
-    m_arrLogDevices.Insert(m_lbLogDevices.AddString(text, nullptr, icon), logDevice);
-    ShowDetail(text);
+  std::vector<CListBoxHorScroll::Row> rows;
+  CStringList logDevices;
+  const auto add = [&](const CString& logDevice, int icon) {
+    rows.push_back({LogDeviceText(m_regBuffer, logDevice), icon});
+    logDevices.push_back(logDevice);
+    ShowDetail(rows.back().text);
   };
 
   m_lbLogDevices.Send(WM_SETREDRAW, FALSE);
@@ -75,6 +77,7 @@ void CPropPageDevice::LogDeviceFillBox(const CString& netType) {
   for (const auto& [logDevice, deactivated] : ListedLogDevices(m_regBuffer, filter)) {
     add(logDevice, deactivated ? CListBoxHorScroll::kWarningIcon : CListBoxHorScroll::kBoardIcon);
   }
+  m_arrLogDevices.Assign(m_lbLogDevices.AddStrings(rows), logDevices);
   m_lbLogDevices.Send(WM_SETREDRAW, TRUE);
   LogDeviceEnableButtons("");
 }

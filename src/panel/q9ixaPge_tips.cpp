@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/names.h"
+#include "base/resource_ids.h"
 #include "base/trace.h"
 #include "config/open_connections.h"
 #include "config/temp_sets.h"
@@ -39,20 +40,25 @@ LONG MakeTipCopy(const CRegBuffer& buffer, const CString& logDevice,
 
 }  // namespace
 
+// The "<None>" row has a tip too, though no set and no library stand behind it.
 void CPropPageDevice::OnInfoTip(NMLVGETINFOTIPA& request) {
   const CString logDevice = LogDeviceAt(request.iItem);
   TraceCall trace("logDevice=%s", logDevice);
-  if (logDevice.IsEmpty() || request.cchTextMax < 2) return;
+  const bool isRow = request.iItem >= 0 && request.iItem < m_lbLogDevices.GetItemCount();
+  if (!isRow || request.cchTextMax < 2) return;
 
-  CString firstLine = logDevice;
-  if (const auto entry = EntryName::Parse(m_regBuffer.Text(NdiKey(logDevice), kValueTooltip))) {
-    const std::optional<CString> line = LibraryTip(*entry, logDevice, request.cchTextMax - 1);
-    if (!line) return;
-    if (!line->IsEmpty()) firstLine = *line;
+  CString firstLine = sLoadResString(IDS_NONE);
+  bool online = false;
+  if (!logDevice.IsEmpty()) {
+    firstLine = logDevice;
+    if (const auto entry = EntryName::Parse(m_regBuffer.Text(NdiKey(logDevice), kValueTooltip))) {
+      const std::optional<CString> line = LibraryTip(*entry, logDevice, request.cchTextMax - 1);
+      if (!line) return;
+      if (!line->IsEmpty()) firstLine = *line;
+    }
+    online = OpenConnectionsOfLogDevice(logDevice) > 0;
   }
-  const CString tip =
-      Format(OpenConnectionsOfLogDevice(logDevice) > 0 ? "%s \nOnline" : "%s \n Offline",
-             firstLine.c_str());
+  const CString tip = Format(online ? "%s \nOnline" : "%s \n Offline", firstLine.c_str());
   // Cut, it could mislead; empty, the list shows the row's own text.
   lstrcpynA(request.pszText, tip.GetLength() < request.cchTextMax ? tip.c_str() : "",
             request.cchTextMax);

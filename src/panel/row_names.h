@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/text.h"
 
@@ -13,6 +14,14 @@ class RowNames {
   // Takes the row at which the control has just put the text, or its -1 for a failure.
   void Insert(int row, const CString& name) {
     if (row >= 0) m_names.insert(m_names.begin() + row, name);
+  }
+
+  // Takes the rows at which the control has put the texts of `names`, as many as it has rows.
+  void Assign(const std::vector<int>& rows, const CStringList& names) {
+    m_names.assign(std::ranges::count_if(rows, [](int row) { return row >= 0; }), CString());
+    for (size_t given = 0; given < rows.size(); ++given) {
+      if (rows[given] >= 0) m_names[rows[given]] = names[given];
+    }
   }
 
   // Empty when there is no such row.

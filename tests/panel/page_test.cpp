@@ -1,5 +1,9 @@
 // The Access Path page as a user works it: the real sheet against the real server, and then what
 // the registry holds.
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include "panel/plant.h"
 #include "q9ixatdx/definitions.hpp"
 #include "q9ixatdx/panel.hpp"
@@ -296,6 +300,88 @@ TEST_F(Page, EachRoleSavesOnlyWhatItMay) {
   EXPECT_EQ(plant::Assignment("MONITOR"), "Card");
 }
 
+// ---- The list of sets ----
+
+// Clicks the row at this place, whatever its text.
+void ClickRowAt(const ui::Window& list, int row) {
+  list.Send(LVM_ENSUREVISIBLE, row);
+  RECT rect = {LVIR_LABEL, 0, 0, 0};
+  list.Send(LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+  list.ClickAt({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+// The images of the rows: a board, a stopped one for no set, and one whose board is gone.
+enum { kBoard, kStop, kWarning };
+
+int IconAt(const ui::Window& list, int row) {
+  LVITEMA item = {};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  list.Send(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  return item.iImage;
+}
+
+// Names that sort with and without case, that share their beginning or begin with a sign, one that
+// is the "<None>" row's text, and sets of three boards, one of them gone. Each row stands where the
+// list put it when it sorted the rows as they came, and each chooses its own set.
+TEST_F(Page, TheListShowsEachSetInTheOrderOfItsText) {
+  for (const char* name : {"card 10", "CARD 9", "Card1", "card-2", "_Spare", "(Spare)", "#7", "10",
+                           "9", "Zeta", "zeta 2", "\xC4rger", "<None>", "<None> 2"}) {
+    plant::PutSet(name);
+  }
+  reg::Put(plant::Ndi("Card2"), {{"LAST_ACTIVE_DEVICE", "true"}});
+  const reg::Values here = {{"DeviceID", "STICK"}, {"HardwareID", "USB\\HERE"}, {"Unit", "one"}};
+  const reg::Values gone = {{"DeviceID", "STICK"}, {"HardwareID", "USB\\GONE"}, {"Unit", "two"}};
+  for (const char* name : {"Card", "card 10"}) reg::Put(plant::Set(name), here);
+  for (const char* name : {"Zeta", "Spare"}) reg::Put(plant::Set(name), gone);
+  reg::Put(plant::Set("CARD 9"),
+           {{"DeviceID", "STICK"}, {"HardwareID", "PCI\\VEN_1"}, {"Unit", "one"}});
+  reg::Put(reg::Path(kKeyRoot, "Devices", "USB\\GONE"), {{"Present", "false"}});
+
+  // The set of each row; the empty name for no set.
+  const struct {
+    const char* text;
+    int icon;
+    const char* set;
+  } expected[] = {
+      {"#7", kBoard, "#7"},
+      {"(Spare)", kBoard, "(Spare)"},
+      {"_Spare", kBoard, "_Spare"},
+      {"<None>", kBoard, "<None>"},
+      {"<None>", kStop, ""},
+      {"<None> 2", kBoard, "<None> 2"},
+      {"10", kBoard, "10"},
+      {"9", kBoard, "9"},
+      {"\xC4rger", kBoard, "\xC4rger"},
+      {"Card", kBoard, "Card"},
+      {"card 10", kBoard, "card 10"},
+      {"CARD 9", kBoard, "CARD 9"},
+      {"Card1", kBoard, "Card1"},
+      {"card-2", kBoard, "card-2"},
+      {"Card2  <Active>", kBoard, "Card2"},
+      {"Modem", kBoard, "Modem"},
+      {"Spare", kWarning, "Spare"},
+      {"Zeta", kWarning, "Zeta"},
+      {"zeta 2", kBoard, "zeta 2"},
+  };
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const ui::Window list = sheet.Item(IDC_LOG_DEVICES);
+  sheet.Screenshot("sorted_sets");
+  const CStringList rows = list.Rows();
+  ASSERT_EQ(rows.size(), std::size(expected));
+  for (int row = 0; row < std::ssize(expected); ++row) {
+    const auto& [text, icon, set] = expected[row];
+    EXPECT_EQ(rows[row], CString(text)) << row;
+    EXPECT_EQ(IconAt(list, row), icon) << text;
+    ClickRowAt(list, row);
+    const CString choice = *set ? CString(kDefaultLogName) + "      --> " + set : kDefaultLogName;
+    EXPECT_EQ(sheet.Item(IDC_LOG_NAMES).Selection(), choice) << row;
+  }
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+}
+
 // ---- When the configuration does not go along ----
 
 // A set that cannot be read, and families whose names the server cannot list. The panel is asked to
@@ -373,7 +459,8 @@ TEST_F(Page, ASaveThatFailsOrIsDeclinedKeepsThePageAndItsEditsUntilTheUserLetsGo
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
 }
 
-// The original wrote the buffer's unsaved assignment into the configuration here.
+// A change that is refused while the access point is communicating must write nothing: writing
+// the assignment back then would store the unsaved Card2, which Cancel has to drop.
 TEST_F(Page, AnAccessPointInUseKeepsItsSetAndNothingIsWritten) {
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);

@@ -1,5 +1,6 @@
 // The panel's building blocks, on the test's own thread: board list, progress window, help topics,
 // mode flags, and the layouts in every language.
+#include <random>
 #include <set>
 
 #include "base/caller_buffer.h"
@@ -117,6 +118,68 @@ TEST_F(BoardList, KeepsColumnWidthsButLetsTheColumnsSizeThemselves) {
   EXPECT_EQ(list.SetColumnWidths(2, widths), 1);
   EXPECT_EQ(list.SetColumnWidths(-1, nullptr), 1);
   EXPECT_EQ(std::pair(widthOf(0), widthOf(1)), std::pair(first, second));
+}
+
+// What a list shows: each row's columns and image, and the widths of its columns.
+CStringList Shown(const CListBoxHorScroll& list) {
+  CStringList shown;
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    LVITEMA item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    list.Send(LVM_GETITEMA, 0, &item);
+    shown.push_back(Format("%s|%s|%d", list.GetItemText(row, 0).c_str(),
+                           list.GetItemText(row, 1).c_str(), item.iImage));
+  }
+  for (const int column : {0, 1}) {
+    shown.push_back(Format("width %d", static_cast<int>(list.Send(LVM_GETCOLUMNWIDTH, column))));
+  }
+  return shown;
+}
+
+// Rows given at once must stand as they stand when they come one by one: in a list that sorts,
+// where the list view puts each, ties and all, and in one that does not, in the order given. Names
+// that compare equal or nearly so come many times over, each time with an image of its own.
+TEST(Lists, ShowRowsGivenAtOnceAsTheyShowThemGivenOneByOne) {
+  const VisualStyles styles;
+  const OwnedWindow parent = OpenLayout(OwnModule(), IDD_INSTALL);
+  const char* const names[] = {
+      "Card",  "card",    "CARD 9", "card 10", "Card1",       "card-2",     "co-op",     "coop",
+      "#7",    "(Spare)", "_Spare", "<None>",  "<None> 2",    "10",         "9",         "\xC4rger",
+      "arger", "Zeta",    "",       " lead",   "a  <Active>", "a\tBoard 1", "a\tBoard 2"};
+  std::mt19937 random(14);
+  std::vector<CListBoxHorScroll::Row> rows(400);
+  for (auto& row : rows) {
+    row = {names[random() % std::size(names)], static_cast<int>(random() % 4) - 1};
+  }
+  const auto half = rows.begin() + rows.size() / 2;
+  for (const auto& [layout, control] :
+       {std::pair{IDD_DEVICE_PAGE, IDC_LOG_DEVICES}, {IDD_INSTALL, IDC_INSTALLED_BOARDS}}) {
+    SCOPED_TRACE(layout);
+    const OwnedWindow first = OpenLayout(OwnModule(), layout, parent.Get());
+    const OwnedWindow second = OpenLayout(OwnModule(), layout, parent.Get());
+    CListBoxHorScroll oneByOne, atOnce;
+    oneByOne.Attach(GetDlgItem(first.Get(), control));
+    atOnce.Attach(GetDlgItem(second.Get(), control));
+    for (CListBoxHorScroll* list : {&oneByOne, &atOnce}) {
+      list->ResetContent();
+      if (layout == IDD_INSTALL) list->InsertColumn(1, "Number");
+    }
+
+    for (const auto& row : rows) oneByOne.AddString(row.text, nullptr, row.icon);
+    // The second half comes to rows that are there already.
+    for (const auto& given : {std::vector(rows.begin(), half), std::vector(half, rows.end())}) {
+      const std::vector<int> places = atOnce.AddStrings(given);
+      ASSERT_EQ(places.size(), given.size());
+      for (size_t row = 0; row < given.size(); ++row) {
+        const CString& text = given[row].text;
+        const bool split = layout == IDD_INSTALL && text.Find('\t') >= 0;
+        EXPECT_EQ(atOnce.GetItemText(places[row], 0), split ? text.Left(text.Find('\t')) : text);
+        EXPECT_EQ(atOnce.GetItemData(places[row]), places[row]);
+      }
+    }
+    EXPECT_EQ(Shown(atOnce), Shown(oneByOne));
+  }
 }
 
 CString StoredDuration() {

@@ -293,6 +293,7 @@ TEST_F(Properties, ATipShowsTheLibrarysLineForTheSetAsEditedAndWhetherItIsInUse)
   }
   EXPECT_EQ(TipOf(list, kLineNetSet), "SB-100(LineNet) \n Offline");
   EXPECT_EQ(TipOf(list, kUserSet), "Station 31 at 19.2 kbit/s \nOnline");
+  EXPECT_EQ(TipOf(list, "<None>"), "<None> \n Offline");
 
   // An edit that is not stored yet reaches the library through a copy, which goes again.
   const ui::Window dialog = panel.OpenProperties(kCellBusSet);

@@ -35,15 +35,33 @@ CString Cell(const Window& list, int row, int column) {
   });
 }
 
+int ColumnCount(const Window& list) {
+  return Window(reinterpret_cast<HWND>(list.Send(LVM_GETHEADER))).Send(HDM_GETITEMCOUNT);
+}
+
+CString ListViewRow(const Window& list, int row, int columns) {
+  CString text = Cell(list, row, 0);
+  for (int column = 1; column < columns; ++column) text += "\t" + Cell(list, row, column);
+  return text;
+}
+
 CStringList ListViewRows(const Window& list) {
-  const Window header(reinterpret_cast<HWND>(list.Send(LVM_GETHEADER)));
-  const int columns = header.Send(HDM_GETITEMCOUNT);
+  const int columns = ColumnCount(list);
   CStringList rows(list.Send(LVM_GETITEMCOUNT));
-  for (size_t row = 0; row < rows.size(); ++row) {
-    rows[row] = Cell(list, row, 0);
-    for (int column = 1; column < columns; ++column) rows[row] += "\t" + Cell(list, row, column);
-  }
+  for (size_t row = 0; row < rows.size(); ++row) rows[row] = ListViewRow(list, row, columns);
   return rows;
+}
+
+// The list view's own search, in one step: the first row whose first column is the text's, without
+// regard to case. -1 when there is none or it is not the whole text.
+int FindListViewRow(const Window& list, const CString& text) {
+  const int tab = text.Find('\t');
+  const CString first = tab < 0 ? text : text.Left(tab);
+  LVFINDINFOA find = {};
+  find.flags = LVFI_STRING;
+  find.psz = first.c_str();
+  const int row = list.Send(LVM_FINDITEMA, -1, Param(&find));
+  return row >= 0 && ListViewRow(list, row, ColumnCount(list)) == text ? row : -1;
 }
 
 POINT Middle(const RECT& rect) {
@@ -147,7 +165,11 @@ CString Window::Selection() const {
   return row < rows.size() ? rows[row] : CString();
 }
 
+// Reading every row would take a long list a while.
 int Window::RowOf(const char* text) const {
+  if (IsA(WC_LISTVIEWA)) {
+    if (const int row = FindListViewRow(*this, text); row >= 0) return row;
+  }
   const CStringList rows = Rows();
   const auto found = std::ranges::find(rows, CString(text));
   if (found != rows.end()) return found - rows.begin();
