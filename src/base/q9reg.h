@@ -47,5 +47,6 @@ LONG MergeKey(const char* from, const char* to);
 
 // Q9RegCopyKeyEx with kCopyIntoExisting, after which `from` loses what was copied: a value that
 // still holds the type and bytes copied, and a subkey that is empty then. What was written in
-// between stays, and `from` stays too. The result is that of the copy.
+// between stays, and `to` keeps no copy of a value that was changed or deleted in between; `from`
+// stays too. The result is that of the copy.
 LONG MoveKeyContent(const char* from, const char* to);

@@ -176,23 +176,28 @@ bool IsEmptyKey(HKEY key) {
          subKeys == 0 && values == 0;
 }
 
-// Deletes from `key` the values of `copied` that still hold what was copied, and the subkeys that
-// are empty then. What another program has written since stays.
-void DeleteCopied(HKEY key, const Tree& copied) {
+// Deletes from `source` the values of `copied` that still hold what was copied, and the subkeys
+// that are empty then. What another program has written or deleted since stays so, and the copy of
+// such a value leaves `target` (which may be null), where it would otherwise come back over the
+// newer entry.
+void DeleteCopied(HKEY source, HKEY target, const Tree& copied) {
   for (const Tree& subKey : copied.subKeys) {
-    UniqueKey opened;
+    UniqueKey from, to;
     const REGSAM access = KEY_READ | KEY_SET_VALUE;
-    if (RegOpenKeyExW(key, subKey.name.c_str(), 0, access, opened.Put()) != ERROR_SUCCESS) continue;
-    DeleteCopied(opened.Get(), subKey);
+    if (RegOpenKeyExW(source, subKey.name.c_str(), 0, access, from.Put()) != ERROR_SUCCESS)
+      continue;
+    if (target) RegOpenKeyExW(target, subKey.name.c_str(), 0, KEY_SET_VALUE, to.Put());
+    DeleteCopied(from.Get(), to.Get(), subKey);
     Locked([&] {
-      if (!IsEmptyKey(opened.Get())) return ERROR_SUCCESS;
-      opened.Reset();
-      return RegDeleteKeyW(key, subKey.name.c_str());
+      if (!IsEmptyKey(from.Get())) return ERROR_SUCCESS;
+      from.Reset();
+      return RegDeleteKeyW(source, subKey.name.c_str());
     });
   }
   for (const Value& value : copied.values) {
     Locked([&] {
-      return Holds(key, value) ? RegDeleteValueW(key, value.name.c_str()) : ERROR_SUCCESS;
+      if (Holds(source, value)) return RegDeleteValueW(source, value.name.c_str());
+      return target ? RegDeleteValueW(target, value.name.c_str()) : ERROR_SUCCESS;
     });
   }
 }
@@ -235,10 +240,11 @@ LONG MoveKeyContent(const char* from, const char* to) {
   TraceCall trace("from=%s to=%s", from, to);
   Tree copied;
   const LONG result = CopyTree(from, to, Existing::kTopKey, copied);
-  UniqueKey source;
+  UniqueKey source, target;
   if (result == ERROR_SUCCESS &&
       Q9RegOpen(from, *source.Put(), KEY_READ | KEY_SET_VALUE) == ERROR_SUCCESS) {
-    DeleteCopied(source.Get(), copied);
+    Q9RegOpen(to, *target.Put(), KEY_SET_VALUE);
+    DeleteCopied(source.Get(), target.Get(), copied);
   }
   return trace.Result(result);
 }

@@ -66,9 +66,13 @@ TEST_F(RunOnce, WhatIsWrittenWhileTheyAreCopiedStaysToRun) {
             (reg::Values{{"Meanwhile", "c.exe"}, {"Pending", "newer.exe"}}));
   EXPECT_THAT(reg::SubKeysOf(kKeyRunOnce), ElementsAre("Setup"));
   EXPECT_EQ(reg::ValuesOf(reg::Path(kKeyRunOnce, "Setup")), (reg::Values{{"Later", "d.exe"}}));
-  EXPECT_EQ(reg::ValuesOf(kKeyRunOnceBackup),
-            (reg::Values{{"Done", "b.exe"}, {"Pending", "a.exe"}}));
+  // The entry that was changed meanwhile is no longer the one copied aside.
+  EXPECT_EQ(reg::ValuesOf(kKeyRunOnceBackup), (reg::Values{{"Done", "b.exe"}}));
   EXPECT_THAT(reg::SubKeysOf(kKeyRunOnceBackup), ElementsAre("Empty", "Setup"));
+
+  ASSERT_EQ(WQSP_RestoreRunOnce(), 0);
+  EXPECT_EQ(reg::ValuesOf(kKeyRunOnce),
+            (reg::Values{{"Done", "b.exe"}, {"Meanwhile", "c.exe"}, {"Pending", "newer.exe"}}));
 }
 
 TEST_F(RunOnce, ACopyThatFailsEmptiesNothing) {
