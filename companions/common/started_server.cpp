@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "framework/handle.h"
 #include "pipe/endpoints.h"
 
@@ -12,6 +14,30 @@ void LetGoOfStarter() {
     const UniqueHandle inherited(GetStdHandle(stream));
     SetStdHandle(stream, nullptr);
   }
+}
+
+Listening FirstInstanceFailed(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY ? Listening::kNameTaken
+                                                                  : Listening::kFailed;
+}
+
+int LeaveThePipeToItsHolder() {
+  SignalReady();
+  return EXIT_SUCCESS;
+}
+
+int ServeOrLeave(Listening listening) {
+  switch (listening) {
+    case Listening::kStarted:
+      SignalReady();
+      Sleep(INFINITE);
+      return EXIT_SUCCESS;
+    case Listening::kNameTaken:
+      return LeaveThePipeToItsHolder();
+    case Listening::kFailed:
+      break;
+  }
+  return EXIT_FAILURE;
 }
 
 void SignalReady() {

@@ -98,10 +98,10 @@ DWORD WINAPI Accept(void* handle) {
 
 }  // namespace
 
-bool Listen() {
+Listening Listen() {
   UniqueHandle pipe = CreateInstance(FILE_FLAG_FIRST_PIPE_INSTANCE);
-  if (!pipe) return false;
+  if (!pipe) return FirstInstanceFailed(GetLastError());
   const UniqueHandle thread(CreateThread(nullptr, 0, Accept, pipe.Get(), 0, nullptr));
   if (thread) pipe.Detach();
-  return static_cast<bool>(thread);
+  return thread ? Listening::kStarted : Listening::kFailed;
 }

@@ -37,11 +37,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, char*, int) {
   // Another copy serves, or is about to: the client's wait can end once its pipe is there.
   if (GetLastError() == ERROR_ALREADY_EXISTS) {
     WaitNamedPipeA(kElevationPipe, kOtherStartTimeout);
-    SignalReady();
-    return EXIT_SUCCESS;
+    return LeaveThePipeToItsHolder();
   }
-  if (!Listen()) return EXIT_FAILURE;
-  SignalReady();
-  Sleep(INFINITE);
-  return EXIT_SUCCESS;
+  return ServeOrLeave(Listen());
 }

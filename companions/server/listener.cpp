@@ -70,9 +70,6 @@ UniqueHandle CreateInstance(DWORD flags = 0) {
       PIPE_UNLIMITED_INSTANCES, kMaxMessageSize, kMaxMessageSize, 0, &security));
 }
 
-// Whoever made the pipe first refuses us more instances, or has left no room for them.
-bool IsNameTaken(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY; }
-
 // Hands the pipe over to a new thread that runs `Work`. After a failure it is still the caller's.
 template <void (*Work)(UniqueHandle)>
 bool StartThread(UniqueHandle* pipe) {
@@ -143,7 +140,7 @@ Listening StartListening() {
   LetClientsSeeWhoServes();
   for (int count = 0; count < kFreeInstances; ++count) {
     UniqueHandle pipe = CreateInstance(count == 0 ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
-    if (count == 0 && !pipe && IsNameTaken(GetLastError())) return Listening::kNameTaken;
+    if (count == 0 && !pipe) return FirstInstanceFailed(GetLastError());
     if (!pipe || !StartThread<Accept>(&pipe)) {
       return count > 0 ? Listening::kStarted : Listening::kFailed;
     }

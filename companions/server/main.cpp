@@ -27,25 +27,9 @@ void PrepareStore() {
   }
 }
 
-// The clients that wait for a server go to the pipe, and find out for themselves whom they trust.
-int LeaveThePipeToItsHolder() {
-  SignalReady();
-  return EXIT_SUCCESS;
-}
-
 int ServeForEver() {
   PrepareStore();
-  switch (StartListening()) {
-    case Listening::kStarted:
-      SignalReady();
-      Sleep(INFINITE);
-      return EXIT_SUCCESS;
-    case Listening::kNameTaken:
-      return LeaveThePipeToItsHolder();
-    case Listening::kFailed:
-      break;
-  }
-  return EXIT_FAILURE;
+  return ServeOrLeave(StartListening());
 }
 
 }  // namespace

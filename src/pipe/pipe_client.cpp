@@ -111,7 +111,7 @@ LONG PipeClient::CheckServer() {
   if (MayServe(server, Locate(m_server.program).path, CallersAccount())) return ERROR_SUCCESS;
 
   TRACE_ERROR(
-      "refused the server of %s: %s, run by %s", m_pipeName.c_str(),
+      "refused the server of %s: process %lu, %s, run by %s", m_pipeName.c_str(), server.processId,
       server.program.IsEmpty() ? "an unknown program" : server.program.c_str(),
       server.account.IsEmpty() ? "an unknown account" : AccountName(server.account).c_str());
   m_pipe.Reset();

@@ -20,16 +20,22 @@ CString ProgramOf(HANDLE process) {
 }  // namespace
 
 ServerFacts FactsOfServer(HANDLE pipe) {
-  ULONG id = 0;
-  if (!GetNamedPipeServerProcessId(pipe, &id)) return {};
-  const UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
-  if (!process) return {};
+  ServerFacts facts;
+  if (!GetNamedPipeServerProcessId(pipe, &facts.processId)) return facts;
+  const UniqueHandle process(
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, facts.processId));
+  // A process that has ended may have handed its pipe on, and its id may name another by now.
+  DWORD exitCode = 0;
+  if (!process || !GetExitCodeProcess(process.Get(), &exitCode) || exitCode != STILL_ACTIVE) {
+    return facts;
+  }
 
   UniqueHandle token;
   const bool hasToken = OpenProcessToken(process.Get(), TOKEN_QUERY, token.Put());
-  return {.program = ProgramOf(process.Get()),
-          .account = hasToken ? AccountOf(token.Get()) : CString(),
-          .isAdministrator = IsAdmin(process.Get()) != FALSE};
+  facts.program = ProgramOf(process.Get());
+  facts.account = hasToken ? AccountOf(token.Get()) : CString();
+  facts.isAdministrator = IsAdmin(process.Get()) != FALSE;
+  return facts;
 }
 
 bool MayServe(const ServerFacts& server, const char* expectedProgram,

@@ -11,6 +11,7 @@ struct ServerFacts {
   CString program;  // the full path of its program
   CString account;  // the SID of its account, as text
   bool isAdministrator = false;
+  ULONG processId = 0;  // 0 when not even that is known
 };
 
 ServerFacts FactsOfServer(HANDLE pipe);

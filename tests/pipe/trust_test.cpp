@@ -1,6 +1,8 @@
 // Which servers a client trusts with its requests.
 #include "pipe/server_check.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,7 +10,9 @@
 #include "framework/module.h"
 #include "pipe/Q9IxaAdm32MailSlot.h"
 #include "pipe/connection.h"
+#include "pipe/endpoints.h"
 #include "q9ixatdx/q9ixatdx.h"
+#include "support/child_process.h"
 #include "support/fixture.h"
 #include "support/import_hook.h"
 #include "support/scripted_peer.h"
@@ -20,6 +24,8 @@ using testing::HasSubstr;
 constexpr char kStartEvent[] = "_Q9IxaSRVStartSRVEvent";
 constexpr char kClient[] = "S-1-5-21-1-2-3-1001";
 constexpr char kOtherUser[] = "S-1-5-21-1-2-3-1002";
+constexpr char kHandOver[] = R"(SOFTWARE\VORMANT\HandOver)";
+constexpr char kParent[] = "--parent=";
 
 CString FolderOf(const CString& path) { return path.Left(path.ReverseFind('\\')); }
 
@@ -107,13 +113,43 @@ TEST_F(Trust, AServerOfAnotherUserThatRunsAnotherProgramGetsNoRequest) {
     EXPECT_FALSE(g_pMailSlot || g_pAdmMailSlot);
     EXPECT_TRUE(WaitUntil([&] { return peer.ClientCount() == 0 && elevation.ClientCount() == 0; }));
     EXPECT_EQ(peer.RequestCount(), 0u);
-    EXPECT_TRUE(Traced(Format(R"(refused the server of \\.\pipe\Q9IxaSRVPIPE64: %s, run by an )"
-                              "unknown account",
-                              ModulePath(nullptr).c_str())));
+    EXPECT_TRUE(Traced(Format(R"(refused the server of \\.\pipe\Q9IxaSRVPIPE64: process %lu, %s, )"
+                              "run by an unknown account",
+                              GetCurrentProcessId(), ModulePath(nullptr).c_str())));
     EXPECT_TRUE(Traced(R"(refused the server of \\.\pipe\Q9IxaSRVPIPE:)"));
   }
   EXPECT_EQ(WQSP_GetMailSlot(), 0);
   EXPECT_EQ(peer.TakeRequests(), std::vector<wire::Bytes>{"\x10"});
+}
+
+// Makes an instance of the configuration pipe, hands it to the process named on the command line,
+// says there under which handle, and ends.
+CHILD_TEST(HandsThePipeOnAndEnds) {
+  const char* parent = std::strstr(GetCommandLineA(), kParent);
+  ASSERT_TRUE(parent);
+  const DWORD parentId = std::strtoul(parent + std::strlen(kParent), nullptr, 10);
+  const UniqueHandle to(OpenProcess(PROCESS_DUP_HANDLE, FALSE, parentId));
+  const UniqueHandle pipe(CreateNamedPipeA(kConfigurationPipe, PIPE_ACCESS_DUPLEX,
+                                           PIPE_TYPE_MESSAGE, 1, 0, 0, 0, nullptr));
+  HANDLE handed = nullptr;
+  ASSERT_TRUE(to && pipe &&
+              DuplicateHandle(GetCurrentProcess(), pipe.Get(), to.Get(), &handed, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS));
+  reg::Put(kHandOver, {{"pipe", Format("%lu", HandleToULong(handed))}});
+}
+
+// Once the process that made the pipe has ended, its id may name anybody: the pipe is as good as
+// anybody's, even if that process was the client's own user.
+TEST_F(Trust, AServerThatHasEndedIsNotTrusted) {
+  ChildProcess child("HandsThePipeOnAndEnds", User::kSame,
+                     Format("%s%lu", kParent, GetCurrentProcessId()));
+  ASSERT_TRUE(child.Passes());
+  const UniqueHandle pipe(
+      ULongToHandle(std::strtoul(reg::Get(kHandOver, "pipe").value_or(""), nullptr, 10)));
+  reg::Erase(kHandOver);
+  ASSERT_TRUE(pipe);
+  EXPECT_EQ(CQ9IxaMailSlot().Initialize(), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(Traced(Format("process %lu, an unknown program", GetProcessId(child.Handle()))));
 }
 
 // The last test, since the server stays.

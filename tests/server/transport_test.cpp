@@ -2,6 +2,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -50,6 +51,7 @@ class AccessList {
     }
   }
 
+  const std::map<CString, DWORD>& AllAllowed() const { return m_allowed; }
   DWORD Allowed(const CString& account) const { return Of(m_allowed, account); }
   DWORD Denied(const CString& account) const { return Of(m_denied, account); }
 
@@ -242,6 +244,7 @@ TEST_F(Transport, AServerThatFindsItsPipeTakenSignalsAndEnds) {
     const UniqueHandle squatter(
         CreateNamedPipeA(kPipe, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE, 1, 0, 0, 0, nullptr));
     ASSERT_TRUE(squatter);
+    // It has signalled once StartServer returns.
     const UniqueHandle server = StartServer();
     EXPECT_EQ(WaitForSingleObject(server.Get(), 60'000), WAIT_OBJECT_0);
     DWORD code = STILL_ACTIVE;
@@ -258,13 +261,14 @@ TEST_F(Transport, OnlyTheServerMayAddInstancesOfItsPipeAndAnyoneMaySeeItsProgram
   const UniqueHandle pipe(CreateFileA(kPipe, READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(pipe) << GetLastError();
   const AccessList ofPipe(pipe.Get());
-  for (const char* broad : {"S-1-1-0", "S-1-5-32-545", "S-1-5-11", "S-1-5-4"}) {
-    EXPECT_EQ(ofPipe.Allowed(broad) & ~(FILE_GENERIC_READ | FILE_WRITE_DATA), 0u) << broad;
+  const CString trusted[] = {"S-1-5-18", "S-1-5-32-544", OwnAccount()};
+  for (const CString& own : trusted) EXPECT_TRUE(IsFullAccess(ofPipe.Allowed(own))) << own.c_str();
+  // Everyone else, whichever group names them, may read and write data and no more.
+  for (const auto& [account, rights] : ofPipe.AllAllowed()) {
+    if (std::ranges::count(trusted, account) > 0) continue;
+    EXPECT_EQ(rights & ~(FILE_GENERIC_READ | FILE_WRITE_DATA), 0u) << account.c_str();
   }
   EXPECT_EQ(ofPipe.Allowed("S-1-1-0"), DWORD{FILE_GENERIC_READ | FILE_WRITE_DATA});
-  for (const CString& own : {CString("S-1-5-18"), CString("S-1-5-32-544"), OwnAccount()}) {
-    EXPECT_TRUE(IsFullAccess(ofPipe.Allowed(own))) << own.c_str();
-  }
   EXPECT_TRUE(IsFullAccess(ofPipe.Denied("S-1-5-2")));
 
   ULONG id = 0;
