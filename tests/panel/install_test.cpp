@@ -740,9 +740,9 @@ CHILD_TEST(AfterAFailedReloadThePageShowsThatItHoldsNothing) {
   ASSERT_GT(sets.Rows().size(), 1u);
   sheet.Click(IDC_SELECT_INTERFACES);
   const ui::Window dialog = ui::WaitFor(kTitle);
-  // Something has changed, so Close reads the configuration again.
-  PostMessageA(dialog.Handle(), kMessageRegNotify, 0, 0);
-  Settle(dialog);
+  // Something has changed, so Close reads the configuration again. Sent, not posted: a posted
+  // change could still wait behind the click.
+  SendMessageA(dialog.Handle(), kMessageRegNotify, 0, 0);
   {
     const ImportHook lost("WriteFile", LoseTheServerOfTheAccessPoints);
     dialog.Click(IDCANCEL);
