@@ -10,6 +10,7 @@
 
 #include "base/names.h"
 #include "base/q9reg.h"
+#include "framework/text.h"
 #include "q9ixatdx/strings.hpp"
 
 namespace {
@@ -47,7 +48,7 @@ struct Range {
 // sign or a base prefix reads as 0.
 DWORD DecimalOf(const char* text) {
   while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-  return std::isdigit(static_cast<unsigned char>(*text)) ? std::strtoul(text, nullptr, 10) : 0;
+  return LeadingNumber(text);
 }
 
 std::optional<Range> Parse(CString text, ResourceKind kind) {
