@@ -148,13 +148,17 @@
 #define IDS_ACTIVE_IN_BACKGROUND 95
 #define IDS_CHANGE_SETTINGS 96
 #define IDS_ROUTER_WARNING 97
-#define IDS_LOAD_FAILED 200       // code
-#define IDS_SAVE_FAILED 201       // access point or set, code
-#define IDS_COPY_FAILED 202       // code
-#define IDS_NO_TEMP_SET 203       // code
-#define IDS_INSTALL_FAILED 204    // code
-#define IDS_REMOVE_FAILED 205     // code
-#define IDS_BOARD_NOT_FOUND 206   // interface
-#define IDS_RESTART_FAILED 207    // code
-#define IDS_LLDP_SAVE_FAILED 208  // code
-#define IDS_NOT_DELETED 209       // access point or set, code
+#define IDS_LOAD_FAILED 200            // code
+#define IDS_SAVE_FAILED 201            // access point or set, code
+#define IDS_COPY_FAILED 202            // code
+#define IDS_NO_TEMP_SET 203            // code
+#define IDS_INSTALL_FAILED 204         // code
+#define IDS_REMOVE_FAILED 205          // code
+#define IDS_BOARD_NOT_FOUND 206        // interface
+#define IDS_RESTART_FAILED 207         // code
+#define IDS_LLDP_SAVE_FAILED 208       // code
+#define IDS_NOT_DELETED_LOCKED 209     // access point or set, code
+#define IDS_NOT_DELETED_IN_USE 210     // access point, code
+#define IDS_NOT_DELETED_PROTECTED 211  // access point, code
+#define IDS_KEPT_BY 212                // access points
+#define IDS_NOT_MADE 213               // access point or set

@@ -49,10 +49,13 @@ enum class SaveResult {
 };
 
 // An object whose deletion the configuration refused, and why. It stays, and the buffer holds it
-// again.
+// again, with the assignments that its deletion had cleared.
 struct KeptObject {
   CString name;
   LONG reason;
+  UINT why;              // the text that says so
+  CStringList users;     // the access points whose assignment was put back
+  CString notMade = {};  // a new object of its name, which the save has dropped
 };
 
 class CRegBuffer {
@@ -80,8 +83,9 @@ class CRegBuffer {
 
   // The save without any window. It stops at the first failure and names the object in `failed`;
   // what was not written stays marked for the next save. A deletion that the configuration refuses
-  // for the object's sake (it is locked, communicating or not deletable) is no failure: the object
-  // joins KeptObjects and the save goes on.
+  // for the object's sake (it, or an access point that uses the set, is locked; it is
+  // communicating; it is not deletable) is no failure: the object joins KeptObjects and the save
+  // goes on.
   LONG RegistryWrite(CString& failed);
   // Those of the last save
   const std::vector<KeptObject>& KeptObjects() const { return m_kept; }
@@ -144,6 +148,7 @@ class CRegBuffer {
   LONG LogDeviceGetEnum(int iValue, CString* psName) const;
   // The copy is deletable, and has neither the lock marks nor the descriptions per language.
   LONG LogDeviceCopy(const CString& from, const CString& to);
+  // Clears the assignments to the set too.
   LONG LogDeviceDelete(const CString& logDevice);
   bool IsUnsavedCopy(const CString& name) const { return HasStep(Step::kCopyLogDevice, name); }
   LONG LogDeviceGetValue(const CString& logDevice, const CString& parameter,
@@ -193,6 +198,7 @@ class CRegBuffer {
     CString name;
     CString source = {};  // of a copy
     bool storedEarly = false;
+    CStringList unassigned = {};  // by a set's deletion: the access points that used it
   };
 
   CRegKey* M_Find(const CString& sKey);
@@ -201,7 +207,9 @@ class CRegBuffer {
   CStringList SubKeys(const CString& sKey) const;
 
   bool HasStep(Step::Kind kind, const CString& name) const;
-  LONG DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted);
+  LONG DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted,
+                    const CStringList& unassigned = {});
+  bool IsClearedForDeletion(const CString& logName) const;
 
   LONG WQSP_LoadLogNames();
   LONG WQSP_LoadLogDevices();
@@ -213,6 +221,8 @@ class CRegBuffer {
   LONG RepeatSteps(CString& failed);
   LONG Repeat(const Step& step);
   LONG Deleted(const Step& step, LONG result);
+  CString DropLaterMade(const Step& deleted);
+  void PutBackAssignments(const Step& deleted, KeptObject& kept);
   LONG WQSP_SaveLogDevices(CString& failed);
   LONG WQSP_SaveLogNames(CString& failed);
   LONG CopyTreeToReg(const CRegKey& key, const CString& toLogDevice, bool markedOnly) const;

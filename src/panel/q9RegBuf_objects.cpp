@@ -32,7 +32,8 @@ bool CRegBuffer::HasStep(Step::Kind kind, const CString& name) const {
   });
 }
 
-LONG CRegBuffer::DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted) {
+LONG CRegBuffer::DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted,
+                              const CStringList& unassigned) {
   if (sKey.IsEmpty()) return ERROR_INVALID_PARAMETER;
   if (const LONG result = RegDeleteKey(sKey)) return result;
 
@@ -48,8 +49,14 @@ LONG CRegBuffer::DeleteObject(const CString& sKey, Step::Kind made, Step::Kind d
     m_steps.erase(step);
     return ERROR_SUCCESS;
   }
-  m_steps.push_back({deleted, name});
+  m_steps.push_back({deleted, name, {}, false, unassigned});
   return ERROR_SUCCESS;
+}
+
+bool CRegBuffer::IsClearedForDeletion(const CString& logName) const {
+  return std::ranges::any_of(m_steps, [&](const Step& step) {
+    return step.kind == Step::kDeleteLogDevice && std::ranges::count(step.unassigned, logName);
+  });
 }
 
 // ---- Access points ----
@@ -133,10 +140,21 @@ LONG CRegBuffer::LogDeviceCopy(const CString& from, const CString& to) {
   return trace.Result(LogDeviceSetSubValue(to, kValueEnableDelete, kTrue));
 }
 
+// The step remembers the access points, so that the save can give them the set back if the
+// configuration keeps it.
 LONG CRegBuffer::LogDeviceDelete(const CString& logDevice) {
   TraceCall trace("logDevice=%s", logDevice);
-  return trace.Result(
-      DeleteObject(LogDeviceKey(logDevice), Step::kCopyLogDevice, Step::kDeleteLogDevice));
+  CStringList users;
+  for (const CString& logName : LogNames()) {
+    if (EqualsNoCase(Text(LogNameKey(logName), kValueLogDevice), logDevice)) {
+      users.push_back(logName);
+    }
+  }
+  const LONG result =
+      DeleteObject(LogDeviceKey(logDevice), Step::kCopyLogDevice, Step::kDeleteLogDevice, users);
+  if (result != ERROR_SUCCESS) return trace.Result(result);
+  for (const CString& logName : users) LogNameMapLogDevice(logName, "");
+  return trace.Result(ERROR_SUCCESS);
 }
 
 CString CRegBuffer::StoredSource(const CString& logDevice) const {

@@ -5,6 +5,7 @@
 #include "base/names.h"
 #include "base/trace.h"
 #include "config/locks.h"
+#include "config/open_connections.h"
 #include "panel/messages.h"
 #include "panel/q9RegBuf.h"
 #include "q9ixatdx/strings.hpp"
@@ -73,6 +74,26 @@ bool KeepsTheObject(LONG result) {
          result == WQSP_ERR_LOG_NAME_NOT_DELETABLE;
 }
 
+// The words for such a refusal. The configuration gives one code for an access point that is
+// communicating and for one that may not be deleted at all.
+UINT WhyItStays(const CString& object, LONG result) {
+  if (result != WQSP_ERR_LOG_NAME_NOT_DELETABLE) return IDS_NOT_DELETED_LOCKED;
+  return OpenConnectionsOfLogName(object) > 0 ? IDS_NOT_DELETED_IN_USE : IDS_NOT_DELETED_PROTECTED;
+}
+
+CString Listed(const CStringList& names) {
+  CString text;
+  for (const CString& name : names) text += (text.IsEmpty() ? "" : ", ") + name;
+  return text;
+}
+
+CString KeptText(const KeptObject& kept) {
+  CString text = FormatResString(kept.why, kept.name, std::to_string(kept.reason));
+  if (!kept.users.empty()) text += FormatResString(IDS_KEPT_BY, Listed(kept.users));
+  if (!kept.notMade.IsEmpty()) text += FormatResString(IDS_NOT_MADE, kept.notMade);
+  return text;
+}
+
 // Stops at the first object for which `write` fails.
 template <class Write>
 LONG ForEach(const CStringList& objects, CString& failed, Write write) {
@@ -102,9 +123,8 @@ SaveResult CRegBuffer::WQSP_RegistryWrite(CWnd* owner) {
   }
   CString failed;
   const LONG result = RegistryWrite(failed);
-  for (const auto& [name, reason] : m_kept) {
-    ShowMessage(owner, FormatResString(IDS_NOT_DELETED, name, std::to_string(reason)), IDS_WARNING,
-                MB_OK | MB_ICONEXCLAMATION);
+  for (const KeptObject& kept : m_kept) {
+    ShowMessage(owner, KeptText(kept), IDS_WARNING, MB_OK | MB_ICONEXCLAMATION);
   }
   if (result == ERROR_SUCCESS) {
     return m_kept.empty() ? SaveResult::kSaved : SaveResult::kPartlySaved;
@@ -131,6 +151,8 @@ LONG CRegBuffer::CheckAssignmentLocks(CString& failed) {
   return ForEach(LogNames(), failed, [this](const CString& logName) -> LONG {
     const CString* assigned = EditedAssignment(*M_Find(LogNameKey(logName)));
     if (!assigned) return ERROR_SUCCESS;
+    // The deletion that cleared it minds the lock itself, and is refused instead.
+    if (assigned->IsEmpty() && IsClearedForDeletion(logName)) return ERROR_SUCCESS;
     // Choosing the stored set again is the user's way past a lock.
     CString stored;
     WQSP_LogNameGetValue(logName, kValueLogDevice, stored);
@@ -139,12 +161,13 @@ LONG CRegBuffer::CheckAssignmentLocks(CString& failed) {
 }
 
 // In the user's order, and never past a failure: a set may be deleted because it was copied. An
-// object that the configuration keeps is no such failure, since a later step that needs its name
-// fails by itself.
+// object that the configuration keeps is no such failure.
 LONG CRegBuffer::RepeatSteps(CString& failed) {
   while (!m_steps.empty()) {
-    if (const LONG result = Repeat(m_steps.front())) {
-      failed = m_steps.front().name;
+    // A copy, since a refused deletion may drop a later step.
+    const Step step = m_steps.front();
+    if (const LONG result = Repeat(step)) {
+      failed = step.name;
       return result;
     }
     m_steps.pop_front();
@@ -155,7 +178,13 @@ LONG CRegBuffer::RepeatSteps(CString& failed) {
 LONG CRegBuffer::Repeat(const Step& step) {
   if (step.kind == Step::kCreateLogName) return ::LogNameCreate(step.name);
   if (step.kind == Step::kDeleteLogName) return Deleted(step, LogNameDel(step.name));
-  if (step.kind == Step::kDeleteLogDevice) return Deleted(step, LogDeviceDel(step.name));
+  if (step.kind == Step::kDeleteLogDevice) {
+    // The set's deletion takes their assignments with it, which their locks forbid.
+    for (const CString& logName : step.unassigned) {
+      if (const LONG refusal = CheckLogNameLock(logName)) return Deleted(step, refusal);
+    }
+    return Deleted(step, LogDeviceDel(step.name));
+  }
 
   const LONG result = step.storedEarly ? ERROR_SUCCESS : ::LogDeviceCopy(step.source, step.name);
   if (result == ERROR_SUCCESS) LogDeviceDelSubValue(step.name, kValueCopyFromLogDevice);
@@ -163,16 +192,52 @@ LONG CRegBuffer::Repeat(const Step& step) {
 }
 
 // A missing object counts as deleted. One that the configuration keeps comes back into the buffer,
-// as it is stored, so that the user sees it again and the next save does not try again; a later
-// copy under its name stays instead.
+// as it is stored, so that the user sees it again and the next save has nothing left to try.
 LONG CRegBuffer::Deleted(const Step& step, LONG result) {
   if (result == WQSP_ERR_KEY_NOT_FOUND) return ERROR_SUCCESS;
   if (!KeepsTheObject(result)) return result;
   TRACE_DETAIL("'%s' stays: its deletion was refused with %ld", step.name.c_str(), result);
-  const LONG loaded =
-      step.kind == Step::kDeleteLogName ? LoadLogName(step.name) : LoadLogDevice(step.name);
-  if (loaded == ERROR_SUCCESS) m_kept.push_back({step.name, result});
-  return loaded;
+  KeptObject kept = {step.name, result, WhyItStays(step.name, result), {}, DropLaterMade(step)};
+  const bool isLogName = step.kind == Step::kDeleteLogName;
+  if (const LONG loaded = isLogName ? LoadLogName(step.name) : LoadLogDevice(step.name)) {
+    return loaded;
+  }
+  if (!isLogName) PutBackAssignments(step, kept);
+  m_kept.push_back(kept);
+  return ERROR_SUCCESS;
+}
+
+// A new object under the kept one's name could only fail to be made, at every save. It goes with
+// what the buffer holds of it; the result is its name.
+CString CRegBuffer::DropLaterMade(const Step& deleted) {
+  const bool isLogName = deleted.kind == Step::kDeleteLogName;
+  const auto made = std::ranges::find_if(m_steps, [&](const Step& step) {
+    return step.kind == (isLogName ? Step::kCreateLogName : Step::kCopyLogDevice) &&
+           EqualsNoCase(step.name, deleted.name);
+  });
+  if (made == m_steps.end()) return {};
+  const CString name = made->name;
+  m_steps.erase(made);
+  RegDeleteKey(isLogName ? LogNameKey(name) : LogDeviceKey(name));
+  return name;
+}
+
+// The access points whose assignment the set's deletion cleared get the set back. Those that were
+// to use a dropped copy keep the set that they have in the configuration, if the buffer still holds
+// it.
+void CRegBuffer::PutBackAssignments(const Step& deleted, KeptObject& kept) {
+  for (const CString& logName : LogNames()) {
+    const CString* assigned = EditedAssignment(*M_Find(LogNameKey(logName)));
+    if (!assigned) continue;
+    if (assigned->IsEmpty() && std::ranges::count(deleted.unassigned, logName)) {
+      LogNameMapLogDevice(logName, deleted.name);
+      kept.users.push_back(logName);
+    } else if (!kept.notMade.IsEmpty() && EqualsNoCase(*assigned, kept.notMade)) {
+      CString stored;
+      WQSP_LogNameGetValue(logName, kValueLogDevice, stored);
+      LogNameMapLogDevice(logName, RegKeyExists(LogDeviceKey(stored)) ? CString() : stored);
+    }
+  }
 }
 
 LONG CRegBuffer::WQSP_SaveLogDevices(CString& failed) {

@@ -1,5 +1,7 @@
 // What the user does with a parameter set on the Access Path page: assign, copy and delete it, and
 // install boards.
+#include <algorithm>
+
 #include "base/names.h"
 #include "base/trace.h"
 #include "config/open_connections.h"
@@ -88,14 +90,13 @@ void CPropPageDevice::OnButtonLogDeviceDelete() {
                   MB_YESNO) != IDYES) {
     return;
   }
+  const std::vector<AccessPath> before = AccessPaths(m_regBuffer);
+  // This clears the assignments to the set as well.
   if (m_regBuffer.LogDeviceDelete(logDevice) != ERROR_SUCCESS) return;
 
-  bool othersUsedIt = false;
-  for (const AccessPath& path : AccessPaths(m_regBuffer)) {
-    if (!EqualsNoCase(path.logDevice, logDevice)) continue;
-    m_regBuffer.LogNameMapLogDevice(path.logName, "");
-    othersUsedIt |= path.logName != m_sLogNameName;
-  }
+  const bool othersUsedIt = std::ranges::any_of(before, [&](const AccessPath& path) {
+    return EqualsNoCase(path.logDevice, logDevice) && path.logName != m_sLogNameName;
+  });
   if (othersUsedIt) m_lstAccessPaths = AccessPaths(m_regBuffer);
   DlgAktualisiere();
 }

@@ -1,5 +1,7 @@
 // The edit buffer against the real server: what a save stores, and what it leaves alone.
 #include "panel/q9RegBuf.h"
+
+#include "base/resource_ids.h"
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
 #include "support/open_connections.h"
@@ -235,20 +237,25 @@ TEST_F(Buffer, KeepsWhatCannotBeDeletedAndSavesTheRest) {
   reg::Put(Ndi("Modem"), kForeignLock);
   reg::Put(Point("MONITOR"), kForeignLock);
   reg::Put(Point("BUSY"), {{"enable_delete", "true"}});
+  reg::Put(Point("FIXED"), {{"enable_delete", "false"}});
   SetOpenConnections(Through::kLogName, "BUSY", 1);
   Load();
+  for (const char* logName : {"MONITOR", "BUSY", "FIXED"}) buffer.LogNameDelete(logName);
   buffer.LogDeviceDelete("Modem");
-  buffer.LogNameDelete("MONITOR");
-  buffer.LogNameDelete("BUSY");
   buffer.LogDeviceCopy("Card2", "Copy");
   buffer.LogNameMapLogDevice("Q9ONLINE", "Copy");
 
   ASSERT_EQ(Save(), 0);
+  const auto kept = [](const char* name, LONG reason, UINT why) {
+    return testing::FieldsAre(name, reason, why, testing::IsEmpty(), "");
+  };
   EXPECT_THAT(buffer.KeptObjects(),
-              testing::ElementsAre(testing::FieldsAre("Modem", WQSP_ERR_LOG_DEVICE_LOCKED),
-                                   testing::FieldsAre("MONITOR", WQSP_ERR_LOG_NAME_LOCKED),
-                                   testing::FieldsAre("BUSY", WQSP_ERR_LOG_NAME_NOT_DELETABLE)));
-  EXPECT_THAT(buffer.LogNames(), UnorderedElementsAre("BUSY", "MONITOR", "Q9ONLINE"));
+              testing::ElementsAre(
+                  kept("MONITOR", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_LOCKED),
+                  kept("BUSY", WQSP_ERR_LOG_NAME_NOT_DELETABLE, IDS_NOT_DELETED_IN_USE),
+                  kept("FIXED", WQSP_ERR_LOG_NAME_NOT_DELETABLE, IDS_NOT_DELETED_PROTECTED),
+                  kept("Modem", WQSP_ERR_LOG_DEVICE_LOCKED, IDS_NOT_DELETED_LOCKED)));
+  EXPECT_THAT(buffer.LogNames(), UnorderedElementsAre("BUSY", "FIXED", "MONITOR", "Q9ONLINE"));
   EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Copy", "Modem"));
   EXPECT_EQ(Assignment("Q9ONLINE"), "Copy");
   EXPECT_EQ(Assignment("MONITOR"), "Card2");
@@ -260,6 +267,74 @@ TEST_F(Buffer, KeepsWhatCannotBeDeletedAndSavesTheRest) {
   EXPECT_EQ(Save(), 0);
   EXPECT_THAT(buffer.KeptObjects(), testing::IsEmpty());
   EXPECT_EQ(reg::Get(Set("Card"), "address"), "9");
+}
+
+// Deleting Card2 clears MONITOR's assignment. Where a lock keeps Card2, on the set, on both as a
+// program's lock of the access point leaves them, or on the access point alone, that clearing must
+// neither block the save nor reach the configuration.
+TEST_F(Buffer, AKeptSetKeepsTheAccessPointsThatItsDeletionCleared) {
+  const reg::Values unlocked = {{kValueLockedByApplication, ""}, {kValueLockedByThread, ""}};
+  const struct {
+    bool setLocked;
+    bool logNameLocked;
+    LONG reason;
+  } cases[] = {{true, false, WQSP_ERR_LOG_DEVICE_LOCKED},
+               {true, true, WQSP_ERR_LOG_NAME_LOCKED},
+               {false, true, WQSP_ERR_LOG_NAME_LOCKED}};
+  for (const auto& [setLocked, logNameLocked, reason] : cases) {
+    SCOPED_TRACE(testing::Message() << "set " << setLocked << ", access point " << logNameLocked);
+    reg::Put(Ndi("Card2"), setLocked ? kForeignLock : unlocked);
+    reg::Put(Point("MONITOR"), logNameLocked ? kForeignLock : unlocked);
+    Load();
+    ASSERT_EQ(buffer.LogDeviceDelete("Card2"), 0);
+    EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), kValueLogDevice), "");
+    buffer.LogDeviceSetValue("Card", "address", std::to_string(reason).c_str());
+
+    EXPECT_EQ(Save(), 0) << failed.c_str();
+    EXPECT_THAT(buffer.KeptObjects(),
+                testing::ElementsAre(testing::FieldsAre("Card2", reason, IDS_NOT_DELETED_LOCKED,
+                                                        CStringList{"MONITOR"}, "")));
+    EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), kValueLogDevice), "Card2");
+    EXPECT_EQ(Assignment("MONITOR"), "Card2");
+    EXPECT_TRUE(reg::Exists(Set("Card2")));
+    EXPECT_EQ(reg::Get(Set("Card"), "address"), std::to_string(reason).c_str());
+    EXPECT_EQ(Save(), 0) << failed.c_str();
+  }
+}
+
+// The copy and the access point under the names of kept ones can never be made. They go, so that
+// the next save succeeds, and Q9ONLINE, which the copy was to serve, keeps its stored set.
+TEST_F(Buffer, DropsANewObjectUnderTheNameOfAKeptOne) {
+  reg::Put(Ndi("Modem"), kForeignLock);
+  reg::Put(Point("MONITOR"), kForeignLock);
+  Load();
+  const CStringList before = Stored();
+  buffer.LogDeviceDelete("Modem");
+  ASSERT_EQ(buffer.LogDeviceCopy("Card2", "MODEM"), 0);
+  buffer.LogNameMapLogDevice("Q9ONLINE", "MODEM");
+  buffer.LogNameDelete("MONITOR");
+  ASSERT_EQ(buffer.LogNameCreate("MONITOR"), 0);
+  buffer.LogNameSetValue("MONITOR", "DescText", "New");
+  buffer.LogDeviceSetValue("Card", "address", "9");
+
+  ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_THAT(buffer.KeptObjects(),
+              testing::ElementsAre(
+                  testing::FieldsAre("Modem", WQSP_ERR_LOG_DEVICE_LOCKED, IDS_NOT_DELETED_LOCKED,
+                                     testing::IsEmpty(), "MODEM"),
+                  testing::FieldsAre("MONITOR", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_LOCKED,
+                                     testing::IsEmpty(), "MONITOR")));
+  EXPECT_EQ(buffer.Text(LogDeviceKey("Modem"), "CP_TYPE"), "DIAL");
+  EXPECT_EQ(buffer.Text(LogDeviceKey("Modem"), "address"), "");
+  EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), "DescText"), "");
+  EXPECT_EQ(buffer.Text(LogNameKey("Q9ONLINE"), kValueLogDevice), "Card");
+  EXPECT_EQ(reg::Get(Set("Card"), "address"), "9");
+  reg::Put(Set("Card"), {{"address", "1"}});
+  EXPECT_EQ(Stored(), before);
+
+  buffer.LogDeviceSetValue("Card2", "address", "8");
+  EXPECT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
 }
 
 TEST_F(Buffer, WritesNothingWhileAReassignedAccessPointIsLocked) {

@@ -427,7 +427,8 @@ TEST_F(Page, ASetThatCannotBeDeletedComesBackAndTheRestIsStored) {
   EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => Spare 2"));
   const ui::Window box = ui::WaitForMessage();
   box.Screenshot("set_not_deleted");
-  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("'Modem' could not be deleted (error 8203)"));
+  EXPECT_THAT(ui::Answer(IDOK).c_str(),
+              HasSubstr("'Modem' could not be deleted, since another program has locked it."));
   EXPECT_TRUE(Contains(sheet.Item(IDC_LOG_DEVICES).Rows(), "Modem"));
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Spare 2");
   EXPECT_EQ(reg::Get(plant::Set("Spare 2"), "address"), "7");
@@ -435,6 +436,41 @@ TEST_F(Page, ASetThatCannotBeDeletedComesBackAndTheRestIsStored) {
 
   sheet.Click(IDOK);
   EXPECT_EQ(run.Result(), 0);
+}
+
+// This thread locks MONITOR, and so its set Card2, as a program does. The user deletes Card2, which
+// clears MONITOR (and Q9ONLINE, which the click on Card2 gave it), and copies Spare under the name
+// that is free in the page, "Card2", which Q9ONLINE then uses. OK stores the rest and says why
+// Card2 stays, which access point keeps it, and what could not be made; both access points keep
+// their stored sets, and the next OK ends the sheet.
+TEST_F(Page, ASetLockedThroughItsAccessPointStaysAndKeepsIt) {
+  ASSERT_EQ(LogNameLock("MONITOR"), 0);
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  DeleteSet(sheet, "Card2");
+  const ui::Window copy = OpenCopyDialog(sheet, "Spare");
+  copy.Item(IDC_NEW_LOG_DEVICE).Type("Card2");
+  copy.Click(IDOK);
+  ASSERT_TRUE(ComesToList(sheet, "Card2"));
+
+  sheet.Click(IDOK);
+  ui::WaitForMessage().Screenshot("set_kept_message");
+  const CString message = ui::Answer(IDOK);
+  EXPECT_THAT(message.c_str(),
+              HasSubstr("'Card2' could not be deleted, since another program has locked it."));
+  EXPECT_THAT(message.c_str(), HasSubstr("These access points keep it: MONITOR."));
+  EXPECT_THAT(message.c_str(), HasSubstr("The new 'Card2' that you made was not stored"));
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card");
+  sheet.Screenshot("set_kept_page");
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
+  EXPECT_EQ(reg::Get(plant::Set("Card2"), "address"), "2");
+  ChooseLogName(sheet, "MONITOR");
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card2");
+
+  sheet.Click(IDOK);
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
 }
 
 // The first OK fails on another program's lock. The second meets a configuration that another
