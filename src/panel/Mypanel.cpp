@@ -1,6 +1,7 @@
 #include "panel/Mypanel.h"
 
 #include "base/resource_ids.h"
+#include "base/trace.h"
 #include "panel/q9ixatdx.h"
 #include "q9ixatdx/panel.hpp"
 #include "q9ixatdx/strings.hpp"
@@ -23,7 +24,10 @@ LONG CMyPanel::OnInquire(CPLINFO* info) {
   return 0;
 }
 
-LONG CMyPanel::OnDblclk(HWND /*window*/, UINT /*applet*/, LONG /*data*/) { return RunWQPCPanal(); }
+LONG CMyPanel::OnDblclk(HWND /*window*/, UINT /*applet*/, LONG /*data*/) {
+  TraceCall trace(kTraceComponent, "");
+  return trace.Result(RunWQPCPanal());
+}
 
 LONG CMyPanel::OnExit() {
   theApp.FreeAppLanguage();

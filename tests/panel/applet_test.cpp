@@ -35,7 +35,12 @@ LONG Tell(UINT message, const void* second = nullptr) {
 }
 
 // Made in a child, whose library reads the trace settings that its parent has written.
-CHILD_TEST(TellsAMessageThatItDoesNotKnow) { EXPECT_EQ(Tell(77), 0); }
+CHILD_TEST(TellsAMessageThatItDoesNotKnowAndOpensThePanel) {
+  EXPECT_EQ(Tell(77), 0);
+  ui::Run run([] { return Tell(CPL_DBLCLK); });
+  ui::WaitFor(ui::kPanelTitle).Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+}
 
 TEST_F(Applet, TracesAllItsLinesAsItsOwnComponentAlsoAnError) {
   const std::filesystem::path folder = R"(C:\AppletTrace)";
@@ -46,7 +51,7 @@ TEST_F(Applet, TracesAllItsLinesAsItsOwnComponentAlsoAnError) {
                              {"Format", "SHORT"},
                              {"Output", "FILE"},
                              {"Path", folder.string().c_str()}});
-  ASSERT_TRUE(ChildProcess("TellsAMessageThatItDoesNotKnow").Passes());
+  ASSERT_TRUE(ChildProcess("TellsAMessageThatItDoesNotKnowAndOpensThePanel").Passes());
 
   std::ifstream file(folder / "Q9File1.TRC");
   std::vector<std::string> lines;
@@ -55,6 +60,7 @@ TEST_F(Applet, TracesAllItsLinesAsItsOwnComponentAlsoAnError) {
       testing::StartsWith("S Q9IXATDX FA MCP          CPlApplet:  >> window="),
       "S Q9IXATDX FE MCP  0  0000 CPlApplet:  Error:Msg not handled!!",
       "S Q9IXATDX FE MCP  0  0000 CPlApplet:  << 0",
+      "S Q9IXATDX FE MCP  0  0000 OnDblclk:  << 0",
   };
   EXPECT_THAT(lines, testing::IsSupersetOf(expected));
 }
