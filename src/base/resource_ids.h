@@ -162,3 +162,4 @@
 #define IDS_NOT_DELETED_PROTECTED 211  // access point, code
 #define IDS_KEPT_BY 212                // access points
 #define IDS_NOT_MADE 213               // access point or set
+#define IDS_NOT_DELETED_USED 214       // set, code

@@ -101,6 +101,7 @@ bool FlushServer::Flush() {
   MarkWorkingCopy(m_temp, m_marks);
   if (taken != ERROR_SUCCESS) return trace.Result(false);
   const SaveResult result = m_buffer.WQSP_RegistryWrite(nullptr);
+  m_keptObjects |= result == SaveResult::kPartlySaved;
   return trace.Result(result == SaveResult::kSaved || result == SaveResult::kPartlySaved);
 }
 

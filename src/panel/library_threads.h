@@ -59,6 +59,9 @@ class FlushServer {
   explicit operator bool() const { return m_serving; }
   // A request that was made before is still answered. Then callers learn that nobody answers.
   void Stop();
+  // Whether a save kept objects that the page had deleted: they are in the buffer again. Read it
+  // after Stop.
+  bool KeptObjects() const { return m_keptObjects; }
 
  private:
   static DWORD WINAPI WatchForFlushNotifications(void* self);
@@ -71,5 +74,6 @@ class FlushServer {
   UniqueHandle m_stored;
   UniqueHandle m_failed;
   bool m_serving = false;
+  bool m_keptObjects = false;
   WorkerThread m_thread;
 };

@@ -209,7 +209,9 @@ class CRegBuffer {
   bool HasStep(Step::Kind kind, const CString& name) const;
   LONG DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted,
                     const CStringList& unassigned = {});
-  bool IsClearedForDeletion(const CString& logName) const;
+  // Whether the deletion of `stored`, the access point's stored set, cleared its assignment.
+  bool IsClearedForDeletion(const CString& logName, const CString& stored) const;
+  bool IsClearedBy(const Step& deletion, const CString& logName) const;
 
   LONG WQSP_LoadLogNames();
   LONG WQSP_LoadLogDevices();
@@ -220,7 +222,9 @@ class CRegBuffer {
   LONG CheckAssignmentLocks(CString& failed);
   LONG RepeatSteps(CString& failed);
   LONG Repeat(const Step& step);
-  LONG Deleted(const Step& step, LONG result);
+  LONG DeleteLogName(const Step& step);
+  LONG DeleteLogDevice(const Step& step);
+  LONG Keep(const Step& step, LONG reason, UINT why, const CStringList& users);
   CString DropLaterMade(const Step& deleted);
   void PutBackAssignments(const Step& deleted, KeptObject& kept);
   LONG WQSP_SaveLogDevices(CString& failed);

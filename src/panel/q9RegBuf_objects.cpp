@@ -53,12 +53,6 @@ LONG CRegBuffer::DeleteObject(const CString& sKey, Step::Kind made, Step::Kind d
   return ERROR_SUCCESS;
 }
 
-bool CRegBuffer::IsClearedForDeletion(const CString& logName) const {
-  return std::ranges::any_of(m_steps, [&](const Step& step) {
-    return step.kind == Step::kDeleteLogDevice && std::ranges::count(step.unassigned, logName);
-  });
-}
-
 // ---- Access points ----
 
 CStringList CRegBuffer::LogNames() const { return SubKeys(kKeyLogNames); }

@@ -66,6 +66,12 @@ const CString* EditedAssignment(const CRegKey& logName) {
   return nullptr;
 }
 
+CString StoredAssignment(const CString& logName) {
+  CString stored;
+  WQSP_LogNameGetValue(logName, kValueLogDevice, stored);
+  return stored;
+}
+
 // The configuration keeps a set or an access point that another program has locked, an access point
 // that is communicating, and one that may not be deleted. Such a refusal concerns that object
 // alone.
@@ -74,11 +80,11 @@ bool KeepsTheObject(LONG result) {
          result == WQSP_ERR_LOG_NAME_NOT_DELETABLE;
 }
 
-// The words for such a refusal. The configuration gives one code for an access point that is
-// communicating and for one that may not be deleted at all.
-UINT WhyItStays(const CString& object, LONG result) {
+// The words for such a refusal of an access point's deletion. The configuration gives one code for
+// an access point that is communicating and for one that may not be deleted at all.
+UINT WhyTheAccessPointStays(const CString& logName, LONG result) {
   if (result != WQSP_ERR_LOG_NAME_NOT_DELETABLE) return IDS_NOT_DELETED_LOCKED;
-  return OpenConnectionsOfLogName(object) > 0 ? IDS_NOT_DELETED_IN_USE : IDS_NOT_DELETED_PROTECTED;
+  return OpenConnectionsOfLogName(logName) > 0 ? IDS_NOT_DELETED_IN_USE : IDS_NOT_DELETED_PROTECTED;
 }
 
 CString Listed(const CStringList& names) {
@@ -151,18 +157,21 @@ LONG CRegBuffer::CheckAssignmentLocks(CString& failed) {
   return ForEach(LogNames(), failed, [this](const CString& logName) -> LONG {
     const CString* assigned = EditedAssignment(*M_Find(LogNameKey(logName)));
     if (!assigned) return ERROR_SUCCESS;
-    // The deletion that cleared it minds the lock itself, and is refused instead.
-    if (assigned->IsEmpty() && IsClearedForDeletion(logName)) return ERROR_SUCCESS;
     // Choosing the stored set again is the user's way past a lock.
-    CString stored;
-    WQSP_LogNameGetValue(logName, kValueLogDevice, stored);
-    return EqualsNoCase(stored, *assigned) ? ERROR_SUCCESS : CheckLogNameLock(logName);
+    const CString stored = StoredAssignment(logName);
+    if (EqualsNoCase(stored, *assigned)) return ERROR_SUCCESS;
+    // The deletion of its stored set minds the lock itself, and is refused instead.
+    if (assigned->IsEmpty() && IsClearedForDeletion(logName, stored)) return ERROR_SUCCESS;
+    return CheckLogNameLock(logName);
   });
 }
 
 // In the user's order, and never past a failure: a set may be deleted because it was copied. An
-// object that the configuration keeps is no such failure.
+// object that the configuration keeps is no such failure. The deletions of access points go first,
+// which depend on no other step: a set that an access point keeps must stay as well.
 LONG CRegBuffer::RepeatSteps(CString& failed) {
+  std::ranges::stable_partition(m_steps,
+                                [](const Step& step) { return step.kind == Step::kDeleteLogName; });
   while (!m_steps.empty()) {
     // A copy, since a refused deletion may drop a later step.
     const Step step = m_steps.front();
@@ -176,39 +185,92 @@ LONG CRegBuffer::RepeatSteps(CString& failed) {
 }
 
 LONG CRegBuffer::Repeat(const Step& step) {
-  if (step.kind == Step::kCreateLogName) return ::LogNameCreate(step.name);
-  if (step.kind == Step::kDeleteLogName) return Deleted(step, LogNameDel(step.name));
-  if (step.kind == Step::kDeleteLogDevice) {
-    // The set's deletion takes their assignments with it, which their locks forbid.
-    for (const CString& logName : step.unassigned) {
-      if (const LONG refusal = CheckLogNameLock(logName)) return Deleted(step, refusal);
-    }
-    return Deleted(step, LogDeviceDel(step.name));
+  switch (step.kind) {
+    case Step::kCreateLogName:
+      return ::LogNameCreate(step.name);
+    case Step::kDeleteLogName:
+      return DeleteLogName(step);
+    case Step::kDeleteLogDevice:
+      return DeleteLogDevice(step);
+    case Step::kCopyLogDevice:
+      break;
   }
-
   const LONG result = step.storedEarly ? ERROR_SUCCESS : ::LogDeviceCopy(step.source, step.name);
   if (result == ERROR_SUCCESS) LogDeviceDelSubValue(step.name, kValueCopyFromLogDevice);
   return result;
 }
 
-// A missing object counts as deleted. One that the configuration keeps comes back into the buffer,
-// as it is stored, so that the user sees it again and the next save has nothing left to try.
-LONG CRegBuffer::Deleted(const Step& step, LONG result) {
+// A missing object counts as deleted.
+LONG CRegBuffer::DeleteLogName(const Step& step) {
+  LONG result = LogNameDel(step.name);
+  if (result == WQSP_ERR_KEY_NOT_FOUND) return ERROR_SUCCESS;
+  // Without its mark that it may be deleted, it may not.
+  if (result == ERROR_FILE_NOT_FOUND) result = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
+  if (!KeepsTheObject(result)) return result;
+  return Keep(step, result, WhyTheAccessPointStays(step.name, result), {});
+}
+
+// The set stays while an access point that stays uses it: one whose own deletion was refused, or
+// one that the deletion was to clear but another program has locked.
+LONG CRegBuffer::DeleteLogDevice(const Step& step) {
+  CStringList holders;
+  LONG reason = ERROR_SUCCESS;
+  for (const CString& logName : LogNames()) {
+    const CRegKey& key = *M_Find(LogNameKey(logName));
+    const CString* edited = EditedAssignment(key);
+    LONG refusal = ERROR_SUCCESS;
+    if (!edited) {
+      // As stored: the access point's own deletion was refused. An edited assignment of the same
+      // name is to a new copy.
+      if (!EqualsNoCase(Text(key.m_sKey, kValueLogDevice), step.name)) continue;
+      refusal = CheckLogNameLock(logName);
+      if (!refusal) refusal = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
+    } else if (edited->IsEmpty() && IsClearedBy(step, logName)) {
+      refusal = CheckLogNameLock(logName);
+    }
+    if (!refusal) continue;
+    holders.push_back(logName);
+    if (!reason) reason = refusal;
+  }
+  if (reason) return Keep(step, reason, IDS_NOT_DELETED_USED, holders);
+
+  const LONG result = LogDeviceDel(step.name);
   if (result == WQSP_ERR_KEY_NOT_FOUND) return ERROR_SUCCESS;
   if (!KeepsTheObject(result)) return result;
-  TRACE_DETAIL("'%s' stays: its deletion was refused with %ld", step.name.c_str(), result);
-  KeptObject kept = {step.name, result, WhyItStays(step.name, result), {}, DropLaterMade(step)};
+  return Keep(step, result, IDS_NOT_DELETED_LOCKED, {});
+}
+
+bool CRegBuffer::IsClearedBy(const Step& deletion, const CString& logName) const {
+  return std::ranges::count(deletion.unassigned, logName) > 0 &&
+         EqualsNoCase(StoredAssignment(logName), deletion.name);
+}
+
+bool CRegBuffer::IsClearedForDeletion(const CString& logName, const CString& stored) const {
+  return std::ranges::any_of(m_steps, [&](const Step& step) {
+    return step.kind == Step::kDeleteLogDevice && EqualsNoCase(step.name, stored) &&
+           std::ranges::count(step.unassigned, logName) > 0;
+  });
+}
+
+// The configuration keeps the object. It comes back into the buffer as it is stored, so that the
+// user sees it again and the next save has nothing left to try, and so do the assignments that its
+// deletion cleared. A new object of its name is dropped.
+LONG CRegBuffer::Keep(const Step& step, LONG reason, UINT why, const CStringList& users) {
+  TRACE_DETAIL("'%s' stays: its deletion was refused with %ld", step.name.c_str(), reason);
+  KeptObject kept = {.name = step.name, .reason = reason, .why = why, .users = users};
+  kept.notMade = DropLaterMade(step);
   const bool isLogName = step.kind == Step::kDeleteLogName;
   if (const LONG loaded = isLogName ? LoadLogName(step.name) : LoadLogDevice(step.name)) {
     return loaded;
   }
   if (!isLogName) PutBackAssignments(step, kept);
-  m_kept.push_back(kept);
+  m_kept.push_back(std::move(kept));
   return ERROR_SUCCESS;
 }
 
 // A new object under the kept one's name could only fail to be made, at every save. It goes with
-// what the buffer holds of it; the result is its name.
+// what the buffer holds of it, and a copy of it is made from its own source; the result is its
+// name.
 CString CRegBuffer::DropLaterMade(const Step& deleted) {
   const bool isLogName = deleted.kind == Step::kDeleteLogName;
   const auto made = std::ranges::find_if(m_steps, [&](const Step& step) {
@@ -217,24 +279,28 @@ CString CRegBuffer::DropLaterMade(const Step& deleted) {
   });
   if (made == m_steps.end()) return {};
   const CString name = made->name;
+  const CString source = made->source;
   m_steps.erase(made);
+  for (Step& later : m_steps) {
+    if (later.kind == Step::kCopyLogDevice && EqualsNoCase(later.source, name)) {
+      later.source = source;
+    }
+  }
   RegDeleteKey(isLogName ? LogNameKey(name) : LogDeviceKey(name));
   return name;
 }
 
-// The access points whose assignment the set's deletion cleared get the set back. Those that were
-// to use a dropped copy keep the set that they have in the configuration, if the buffer still holds
-// it.
+// The access points whose stored set the deletion cleared get it back. Those that were to use a
+// dropped copy keep the set that they have in the configuration, if the buffer still holds it.
 void CRegBuffer::PutBackAssignments(const Step& deleted, KeptObject& kept) {
   for (const CString& logName : LogNames()) {
     const CString* assigned = EditedAssignment(*M_Find(LogNameKey(logName)));
     if (!assigned) continue;
-    if (assigned->IsEmpty() && std::ranges::count(deleted.unassigned, logName)) {
+    if (assigned->IsEmpty() && IsClearedBy(deleted, logName)) {
       LogNameMapLogDevice(logName, deleted.name);
-      kept.users.push_back(logName);
+      if (std::ranges::count(kept.users, logName) == 0) kept.users.push_back(logName);
     } else if (!kept.notMade.IsEmpty() && EqualsNoCase(*assigned, kept.notMade)) {
-      CString stored;
-      WQSP_LogNameGetValue(logName, kValueLogDevice, stored);
+      const CString stored = StoredAssignment(logName);
       LogNameMapLogDevice(logName, RegKeyExists(LogDeviceKey(stored)) ? CString() : stored);
     }
   }

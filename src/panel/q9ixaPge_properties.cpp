@@ -137,13 +137,17 @@ void CPropPageDevice::EditWorkingCopy(const CString& logDevice, const EntryName&
   DeleteReplication();
   const ScopeExit replicated(DeleteReplication);
   LONG answer = 0;
+  bool keptObjects = false;
   {
     ChangeWatcher watcher(temp.Name());
     std::optional<FlushServer> flush;
     if (NeedsRestart(deviceId)) flush.emplace(m_regBuffer, temp.Name(), marks);
     answer = CallPropertyLibrary(entry, temp.Name(), logDevice);
     // The buffer is the page's again only once no flush can be running.
-    if (flush) flush->Stop();
+    if (flush) {
+      flush->Stop();
+      keptObjects = flush->KeptObjects();
+    }
     watcher.Stop();
     TRACE_DETAIL("answer %ld after %d changes", answer, watcher.Changes());
   }
@@ -155,6 +159,8 @@ void CPropPageDevice::EditWorkingCopy(const CString& logDevice, const EntryName&
   } else {
     CarryRegisterOver(temp.Name(), logDevice);
   }
+  // A flush brought back what the configuration would not delete.
+  if (keptObjects) DlgAktualisiere();
 }
 
 BOOL CPropPageDevice::HasConfigurationOpenConnections(const CString& strLogdevice, CString* pText,

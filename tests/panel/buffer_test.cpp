@@ -278,10 +278,11 @@ TEST_F(Buffer, AKeptSetKeepsTheAccessPointsThatItsDeletionCleared) {
     bool setLocked;
     bool logNameLocked;
     LONG reason;
-  } cases[] = {{true, false, WQSP_ERR_LOG_DEVICE_LOCKED},
-               {true, true, WQSP_ERR_LOG_NAME_LOCKED},
-               {false, true, WQSP_ERR_LOG_NAME_LOCKED}};
-  for (const auto& [setLocked, logNameLocked, reason] : cases) {
+    UINT why;
+  } cases[] = {{true, false, WQSP_ERR_LOG_DEVICE_LOCKED, IDS_NOT_DELETED_LOCKED},
+               {true, true, WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_USED},
+               {false, true, WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_USED}};
+  for (const auto& [setLocked, logNameLocked, reason, why] : cases) {
     SCOPED_TRACE(testing::Message() << "set " << setLocked << ", access point " << logNameLocked);
     reg::Put(Ndi("Card2"), setLocked ? kForeignLock : unlocked);
     reg::Put(Point("MONITOR"), logNameLocked ? kForeignLock : unlocked);
@@ -291,15 +292,86 @@ TEST_F(Buffer, AKeptSetKeepsTheAccessPointsThatItsDeletionCleared) {
     buffer.LogDeviceSetValue("Card", "address", std::to_string(reason).c_str());
 
     EXPECT_EQ(Save(), 0) << failed.c_str();
-    EXPECT_THAT(buffer.KeptObjects(),
-                testing::ElementsAre(testing::FieldsAre("Card2", reason, IDS_NOT_DELETED_LOCKED,
-                                                        CStringList{"MONITOR"}, "")));
+    EXPECT_THAT(buffer.KeptObjects(), testing::ElementsAre(testing::FieldsAre(
+                                          "Card2", reason, why, CStringList{"MONITOR"}, "")));
     EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), kValueLogDevice), "Card2");
     EXPECT_EQ(Assignment("MONITOR"), "Card2");
     EXPECT_TRUE(reg::Exists(Set("Card2")));
     EXPECT_EQ(reg::Get(Set("Card"), "address"), std::to_string(reason).c_str());
     EXPECT_EQ(Save(), 0) << failed.c_str();
   }
+}
+
+// An access point that the configuration keeps keeps its set too, whether another program has
+// locked it or it is communicating, although the user deleted both.
+TEST_F(Buffer, AnAccessPointThatStaysKeepsItsSet) {
+  for (const bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "locked" : "communicating");
+    reg::Put(Point("MONITOR"),
+             locked ? kForeignLock
+                    : reg::Values{{kValueLockedByApplication, ""}, {kValueLockedByThread, ""}});
+    SetOpenConnections(Through::kLogName, "MONITOR", locked ? 0 : 1);
+    Load();
+    buffer.LogNameDelete("MONITOR");
+    buffer.LogDeviceDelete("Card2");
+    ASSERT_EQ(Save(), 0) << failed.c_str();
+    EXPECT_THAT(buffer.KeptObjects(),
+                testing::ElementsAre(testing::Field(&KeptObject::name, "MONITOR"),
+                                     testing::FieldsAre("Card2", testing::_, IDS_NOT_DELETED_USED,
+                                                        CStringList{"MONITOR"}, "")));
+    EXPECT_EQ(Assignment("MONITOR"), "Card2");
+    EXPECT_TRUE(reg::Exists(Set("Card2")));
+    EXPECT_EQ(Save(), 0) << failed.c_str();
+  }
+  SetOpenConnections(Through::kLogName, "MONITOR", 0);
+}
+
+// Another program takes MONITOR's mark that it may be deleted after the load: the configuration
+// keeps it, and the rest is saved.
+TEST_F(Buffer, AnAccessPointThatLostItsMarkThatItMayBeDeletedStays) {
+  buffer.LogNameDelete("MONITOR");
+  buffer.LogDeviceSetValue("Card", "address", "9");
+  ASSERT_EQ(RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, Point("MONITOR"), kValueEnableDelete), 0);
+  ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_THAT(buffer.KeptObjects(), testing::ElementsAre(testing::FieldsAre(
+                                        "MONITOR", WQSP_ERR_LOG_NAME_NOT_DELETABLE,
+                                        IDS_NOT_DELETED_PROTECTED, testing::IsEmpty(), "")));
+  EXPECT_EQ(reg::Get(Set("Card"), "address"), "9");
+  EXPECT_EQ(Save(), 0) << failed.c_str();
+}
+
+// Q9ONLINE, which another program has locked, has Card. In the buffer the user gives it Modem and
+// then deletes Modem, which clears Q9ONLINE: a change of Q9ONLINE all the same, which the lock
+// forbids. Choosing Card again is the way past.
+TEST_F(Buffer, AnUnsavedAssignmentToADeletedSetIsAChangeThatALockForbids) {
+  reg::Put(Point("Q9ONLINE"), kForeignLock);
+  Load();
+  buffer.LogNameMapLogDevice("Q9ONLINE", "Modem");
+  buffer.LogDeviceDelete("Modem");
+  EXPECT_EQ(Save(), WQSP_ERR_LOG_NAME_LOCKED);
+  EXPECT_EQ(failed, "Q9ONLINE");
+  EXPECT_TRUE(reg::Exists(Set("Modem")));
+  buffer.LogNameMapLogDevice("Q9ONLINE", "Card");
+  ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_EQ(Assignment("Q9ONLINE"), "Card");
+  EXPECT_FALSE(reg::Exists(Set("Modem")));
+}
+
+// The user deletes the locked Modem, copies Card2 as "Modem", and copies that as "Modem 2". The
+// first copy is dropped; the second is still the user's copy of Card2.
+TEST_F(Buffer, ACopyOfADroppedCopyIsMadeFromItsOwnSource) {
+  reg::Put(Set("Modem"), {{"speed", "slow"}});
+  reg::Put(Ndi("Modem"), kForeignLock);
+  Load();
+  buffer.LogDeviceDelete("Modem");
+  ASSERT_EQ(buffer.LogDeviceCopy("Card2", "Modem"), 0);
+  ASSERT_EQ(buffer.LogDeviceCopy("Modem", "Modem 2"), 0);
+  ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_THAT(buffer.KeptObjects(), testing::ElementsAre(testing::FieldsAre(
+                                        "Modem", testing::_, testing::_, testing::_, "Modem")));
+  EXPECT_EQ(reg::Get(Set("Modem 2"), "address"), "2");
+  EXPECT_EQ(reg::Get(Set("Modem 2"), "speed"), std::nullopt);
+  EXPECT_EQ(reg::Get(Ndi("Modem 2"), "DescText"), "About Card2");
 }
 
 // The copy and the access point under the names of kept ones can never be made. They go, so that
@@ -320,10 +392,10 @@ TEST_F(Buffer, DropsANewObjectUnderTheNameOfAKeptOne) {
   ASSERT_EQ(Save(), 0) << failed.c_str();
   EXPECT_THAT(buffer.KeptObjects(),
               testing::ElementsAre(
-                  testing::FieldsAre("Modem", WQSP_ERR_LOG_DEVICE_LOCKED, IDS_NOT_DELETED_LOCKED,
-                                     testing::IsEmpty(), "MODEM"),
                   testing::FieldsAre("MONITOR", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_LOCKED,
-                                     testing::IsEmpty(), "MONITOR")));
+                                     testing::IsEmpty(), "MONITOR"),
+                  testing::FieldsAre("Modem", WQSP_ERR_LOG_DEVICE_LOCKED, IDS_NOT_DELETED_LOCKED,
+                                     testing::IsEmpty(), "MODEM")));
   EXPECT_EQ(buffer.Text(LogDeviceKey("Modem"), "CP_TYPE"), "DIAL");
   EXPECT_EQ(buffer.Text(LogDeviceKey("Modem"), "address"), "");
   EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), "DescText"), "");

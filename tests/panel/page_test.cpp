@@ -438,6 +438,55 @@ TEST_F(Page, ASetThatCannotBeDeletedComesBackAndTheRestIsStored) {
   EXPECT_EQ(run.Result(), 0);
 }
 
+// Another program has locked MONITOR. The user deletes MONITOR, then Card2, which MONITOR uses. OK
+// keeps both and says so, and the next OK ends the sheet.
+TEST_F(Page, AnAccessPointThatStaysKeepsItsSetAndTheNextOkEndsTheSheet) {
+  reg::Put(plant::Point("MONITOR"), plant::kForeignLock);
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  sheet.Item(IDC_LOG_NAMES).ClickRow(sLoadResString(IDS_ADD_DELETE));
+  const ui::Window dialog = ui::WaitFor("Add / Delete Access Points");
+  dialog.Item(IDC_LOG_NAME_LIST).ClickRow("MONITOR");
+  dialog.Click(IDC_DELETE_LOG_NAME);
+  ui::Answer(IDYES);
+  dialog.Click(IDOK);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return sheet.Item(IDC_LOG_NAMES).Selection() != sLoadResString(IDS_ADD_DELETE); }));
+  DeleteSet(sheet, "Card2");
+
+  // The click on Card2 gave it to Q9ONLINE, which keeps its stored set.
+  sheet.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => <None>"));
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("'MONITOR' could not be deleted"));
+  const CString kept = ui::Answer(IDOK);
+  EXPECT_THAT(kept.c_str(), HasSubstr("'Card2' could not be deleted, since an access point"));
+  EXPECT_THAT(kept.c_str(), HasSubstr("These access points keep it: MONITOR."));
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
+  EXPECT_TRUE(reg::Exists(plant::Set("Card2")));
+  sheet.Click(IDOK);
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
+}
+
+// Another program has locked Modem. The user's click on Modem gives it to Q9ONLINE, the deletion
+// takes it away again, and OK asks about "Q9ONLINE => <None>". Modem stays, but Q9ONLINE never had
+// it stored, so it gets what the user agreed to.
+TEST_F(Page, AKeptSetGoesToNoAccessPointThatNeverHadIt) {
+  reg::Put(plant::Ndi("Modem"), plant::kForeignLock);
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  DeleteSet(sheet, "Modem");
+  sheet.Click(IDOK);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => <None>"));
+  const CString kept = ui::Answer(IDOK);
+  EXPECT_THAT(kept.c_str(), HasSubstr("'Modem' could not be deleted"));
+  EXPECT_THAT(kept.c_str(), testing::Not(HasSubstr("keep it")));
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "");
+  EXPECT_TRUE(reg::Exists(plant::Set("Modem")));
+  sheet.Click(IDOK);
+  EXPECT_EQ(run.Result(), 0);
+}
+
 // This thread locks MONITOR, and so its set Card2, as a program does. The user deletes Card2, which
 // clears MONITOR (and Q9ONLINE, which the click on Card2 gave it), and copies Spare under the name
 // that is free in the page, "Card2", which Q9ONLINE then uses. OK stores the rest and says why
@@ -456,8 +505,8 @@ TEST_F(Page, ASetLockedThroughItsAccessPointStaysAndKeepsIt) {
   sheet.Click(IDOK);
   ui::WaitForMessage().Screenshot("set_kept_message");
   const CString message = ui::Answer(IDOK);
-  EXPECT_THAT(message.c_str(),
-              HasSubstr("'Card2' could not be deleted, since another program has locked it."));
+  EXPECT_THAT(message.c_str(), HasSubstr("'Card2' could not be deleted, since an access point that "
+                                         "cannot be changed still uses it."));
   EXPECT_THAT(message.c_str(), HasSubstr("These access points keep it: MONITOR."));
   EXPECT_THAT(message.c_str(), HasSubstr("The new 'Card2' that you made was not stored"));
   EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card");

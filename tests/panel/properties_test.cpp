@@ -305,4 +305,25 @@ TEST_F(Properties, ATipShowsTheLibrarysLineForTheSetAsEditedAndWhetherItIsInUse)
   EXPECT_EQ(panel.End(IDCANCEL), 0);
 }
 
+// Another program has locked the set that the user deletes before a flush. The flush keeps it and
+// says so; once the library is done, the page lists the set again.
+TEST_F(Properties, AFlushThatKeepsADeletedSetListsItAgain) {
+  reg::Put(reg::Path(Set(kUserSet), kSubKeyNdi),
+           {{kValueLockedByApplication, "other.exe"}, {kValueLockedByThread, "7"}});
+  Panel panel;
+  panel.sheet.Item(IDC_LOG_DEVICES).ClickRow(kUserSet);
+  panel.sheet.Click(IDC_DELETE_LOG_DEVICE);
+  ui::Answer(IDYES);
+  ASSERT_THAT(panel.sheet.Item(IDC_LOG_DEVICES).Rows(), testing::Not(testing::Contains(kUserSet)));
+  const ui::Window dialog = panel.OpenProperties(kCellBusSet);
+  dialog.Item(IDC_SAMPLE_ADDRESS).Type("9");
+  PostMessageA(dialog.Handle(), WM_COMMAND, IDC_SAMPLE_APPLY, 0);
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be deleted"));
+  EXPECT_TRUE(WaitUntil([] { return Stored(kCellBusSet, "address") == "9"; }));
+  EXPECT_TRUE(reg::Exists(Set(kUserSet)));
+  panel.Close(dialog, IDCANCEL);
+  EXPECT_THAT(panel.sheet.Item(IDC_LOG_DEVICES).Rows(), testing::Contains(kUserSet));
+  EXPECT_EQ(panel.End(IDCANCEL), 0);
+}
+
 }  // namespace
