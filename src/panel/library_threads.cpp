@@ -101,7 +101,8 @@ bool FlushServer::Flush() {
   MarkWorkingCopy(m_temp, m_marks);
   if (taken != ERROR_SUCCESS) return trace.Result(false);
   const SaveResult result = m_buffer.WQSP_RegistryWrite(nullptr);
-  m_keptObjects |= result == SaveResult::kPartlySaved;
+  // Also when a later step failed: what was kept is in the buffer again all the same.
+  m_keptObjects |= !m_buffer.KeptObjects().empty();
   return trace.Result(result == SaveResult::kSaved || result == SaveResult::kPartlySaved);
 }
 

@@ -54,7 +54,7 @@ struct KeptObject {
   CString name;
   LONG reason;
   UINT why;              // the text that says so
-  CStringList users;     // the access points whose assignment was put back
+  CStringList users;     // the access points that keep it, their own or put back
   CString notMade = {};  // a new object of its name, which the save has dropped
 };
 
@@ -209,8 +209,8 @@ class CRegBuffer {
   bool HasStep(Step::Kind kind, const CString& name) const;
   LONG DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted,
                     const CStringList& unassigned = {});
-  // Whether the deletion of `stored`, the access point's stored set, cleared its assignment.
-  bool IsClearedForDeletion(const CString& logName, const CString& stored) const;
+  // Whether a deletion of the access point's stored set cleared its assignment.
+  bool IsClearedForDeletion(const CString& logName) const;
   bool IsClearedBy(const Step& deletion, const CString& logName) const;
 
   LONG WQSP_LoadLogNames();
@@ -224,6 +224,7 @@ class CRegBuffer {
   LONG Repeat(const Step& step);
   LONG DeleteLogName(const Step& step);
   LONG DeleteLogDevice(const Step& step);
+  LONG Deleted(const Step& step, LONG result, UINT why);
   LONG Keep(const Step& step, LONG reason, UINT why, const CStringList& users);
   CString DropLaterMade(const Step& deleted);
   void PutBackAssignments(const Step& deleted, KeptObject& kept);

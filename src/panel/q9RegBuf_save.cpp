@@ -161,7 +161,7 @@ LONG CRegBuffer::CheckAssignmentLocks(CString& failed) {
     const CString stored = StoredAssignment(logName);
     if (EqualsNoCase(stored, *assigned)) return ERROR_SUCCESS;
     // The deletion of its stored set minds the lock itself, and is refused instead.
-    if (assigned->IsEmpty() && IsClearedForDeletion(logName, stored)) return ERROR_SUCCESS;
+    if (assigned->IsEmpty() && IsClearedForDeletion(logName)) return ERROR_SUCCESS;
     return CheckLogNameLock(logName);
   });
 }
@@ -200,14 +200,11 @@ LONG CRegBuffer::Repeat(const Step& step) {
   return result;
 }
 
-// A missing object counts as deleted.
 LONG CRegBuffer::DeleteLogName(const Step& step) {
   LONG result = LogNameDel(step.name);
-  if (result == WQSP_ERR_KEY_NOT_FOUND) return ERROR_SUCCESS;
   // Without its mark that it may be deleted, it may not.
   if (result == ERROR_FILE_NOT_FOUND) result = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
-  if (!KeepsTheObject(result)) return result;
-  return Keep(step, result, WhyTheAccessPointStays(step.name, result), {});
+  return Deleted(step, result, WhyTheAccessPointStays(step.name, result));
 }
 
 // The set stays while an access point that stays uses it: one whose own deletion was refused, or
@@ -225,7 +222,9 @@ LONG CRegBuffer::DeleteLogDevice(const Step& step) {
       if (!EqualsNoCase(Text(key.m_sKey, kValueLogDevice), step.name)) continue;
       refusal = CheckLogNameLock(logName);
       if (!refusal) refusal = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
-    } else if (edited->IsEmpty() && IsClearedBy(step, logName)) {
+    } else if (IsClearedBy(step, logName)) {
+      // Whatever the user gave it since, even a new set of the same name, is a change that the
+      // lock forbids.
       refusal = CheckLogNameLock(logName);
     }
     if (!refusal) continue;
@@ -234,10 +233,14 @@ LONG CRegBuffer::DeleteLogDevice(const Step& step) {
   }
   if (reason) return Keep(step, reason, IDS_NOT_DELETED_USED, holders);
 
-  const LONG result = LogDeviceDel(step.name);
+  return Deleted(step, LogDeviceDel(step.name), IDS_NOT_DELETED_LOCKED);
+}
+
+// A missing object counts as deleted; one that the configuration keeps is told with `why`.
+LONG CRegBuffer::Deleted(const Step& step, LONG result, UINT why) {
   if (result == WQSP_ERR_KEY_NOT_FOUND) return ERROR_SUCCESS;
   if (!KeepsTheObject(result)) return result;
-  return Keep(step, result, IDS_NOT_DELETED_LOCKED, {});
+  return Keep(step, result, why, {});
 }
 
 bool CRegBuffer::IsClearedBy(const Step& deletion, const CString& logName) const {
@@ -245,10 +248,9 @@ bool CRegBuffer::IsClearedBy(const Step& deletion, const CString& logName) const
          EqualsNoCase(StoredAssignment(logName), deletion.name);
 }
 
-bool CRegBuffer::IsClearedForDeletion(const CString& logName, const CString& stored) const {
+bool CRegBuffer::IsClearedForDeletion(const CString& logName) const {
   return std::ranges::any_of(m_steps, [&](const Step& step) {
-    return step.kind == Step::kDeleteLogDevice && EqualsNoCase(step.name, stored) &&
-           std::ranges::count(step.unassigned, logName) > 0;
+    return step.kind == Step::kDeleteLogDevice && IsClearedBy(step, logName);
   });
 }
 
@@ -264,7 +266,14 @@ LONG CRegBuffer::Keep(const Step& step, LONG reason, UINT why, const CStringList
     return loaded;
   }
   if (!isLogName) PutBackAssignments(step, kept);
-  m_kept.push_back(std::move(kept));
+  // The user deleted it again after another new object of its name: one message says all.
+  const auto earlier = std::ranges::find_if(
+      m_kept, [&](const KeptObject& other) { return EqualsNoCase(other.name, kept.name); });
+  if (earlier == m_kept.end()) {
+    m_kept.push_back(std::move(kept));
+  } else if (earlier->notMade.IsEmpty()) {
+    earlier->notMade = kept.notMade;
+  }
   return ERROR_SUCCESS;
 }
 
@@ -280,11 +289,12 @@ CString CRegBuffer::DropLaterMade(const Step& deleted) {
   if (made == m_steps.end()) return {};
   const CString name = made->name;
   const CString source = made->source;
-  m_steps.erase(made);
-  for (Step& later : m_steps) {
-    if (later.kind == Step::kCopyLogDevice && EqualsNoCase(later.source, name)) {
-      later.source = source;
+  // Up to the next deletion of the name, after which it names another copy.
+  for (auto later = m_steps.erase(made); later != m_steps.end(); ++later) {
+    if (later->kind == Step::kCopyLogDevice && EqualsNoCase(later->source, name)) {
+      later->source = source;
     }
+    if (later->kind == Step::kDeleteLogDevice && EqualsNoCase(later->name, name)) break;
   }
   RegDeleteKey(isLogName ? LogNameKey(name) : LogDeviceKey(name));
   return name;

@@ -374,6 +374,45 @@ TEST_F(Buffer, ACopyOfADroppedCopyIsMadeFromItsOwnSource) {
   EXPECT_EQ(reg::Get(Ndi("Modem 2"), "DescText"), "About Card2");
 }
 
+// MONITOR, which another program has locked, uses Card2. The user deletes Card2, copies Card as
+// "Card2", and gives MONITOR the new "Card2": a change of MONITOR as well, which the lock forbids.
+TEST_F(Buffer, ALockedAccessPointKeepsItsSetAlsoAgainstANewOneOfTheSameName) {
+  reg::Put(Point("MONITOR"), kForeignLock);
+  Load();
+  ASSERT_EQ(buffer.LogDeviceDelete("Card2"), 0);
+  ASSERT_EQ(buffer.LogDeviceCopy("Card", "Card2"), 0);
+  ASSERT_EQ(buffer.LogNameMapLogDevice("MONITOR", "Card2"), 0);
+  ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_THAT(buffer.KeptObjects(), testing::ElementsAre(testing::FieldsAre(
+                                        "Card2", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_USED,
+                                        CStringList{"MONITOR"}, "Card2")));
+  EXPECT_EQ(Assignment("MONITOR"), "Card2");
+  EXPECT_EQ(reg::Get(Set("Card2"), "address"), "2");
+  EXPECT_EQ(Save(), 0) << failed.c_str();
+}
+
+// Modem is locked. The user makes two new sets under its name in turn, each with a copy of its
+// own: each copy is made from the source of the set that it was copied from.
+TEST_F(Buffer, CopiesOfTwoDroppedCopiesOfOneNameEachKeepTheirSource) {
+  reg::Put(Ndi("Modem"), kForeignLock);
+  reg::Put(reg::Path(Set("Card"), "SubDevices"), {{"of", "Card"}});
+  reg::Put(reg::Path(Set("Card2"), "SubDevices"), {{"of", "Card2"}});
+  Load();
+  ASSERT_EQ(buffer.LogDeviceDelete("Modem"), 0);
+  ASSERT_EQ(buffer.LogDeviceCopy("Card", "Modem"), 0);
+  ASSERT_EQ(buffer.LogDeviceCopy("Modem", "M2"), 0);
+  ASSERT_EQ(buffer.LogDeviceDelete("Modem"), 0);
+  ASSERT_EQ(buffer.LogDeviceCopy("Card2", "Modem"), 0);
+  ASSERT_EQ(buffer.LogDeviceCopy("Modem", "M3"), 0);
+  ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_EQ(reg::Get(reg::Path(Set("M2"), "SubDevices"), "of"), "Card");
+  EXPECT_EQ(reg::Get(reg::Path(Set("M3"), "SubDevices"), "of"), "Card2");
+  EXPECT_EQ(reg::Get(Ndi("M3"), "DescText"), "About Card2");
+  EXPECT_THAT(buffer.KeptObjects(),
+              testing::ElementsAre(testing::Field(&KeptObject::name, "Modem")));
+  EXPECT_EQ(Save(), 0) << failed.c_str();
+}
+
 // The copy and the access point under the names of kept ones can never be made. They go, so that
 // the next save succeeds, and Q9ONLINE, which the copy was to serve, keeps its stored set.
 TEST_F(Buffer, DropsANewObjectUnderTheNameOfAKeptOne) {
