@@ -55,6 +55,14 @@ bool ComesToList(const ui::Window& sheet, const char* set) {
   return WaitUntil([&] { return Contains(sheet.Item(IDC_LOG_DEVICES).Rows(), set); });
 }
 
+// Copies `from` as `to` through the copy dialog; true once the page lists the copy.
+bool CopySet(const ui::Window& sheet, const char* from, const char* to) {
+  const ui::Window copy = OpenCopyDialog(sheet, from);
+  copy.Item(IDC_NEW_LOG_DEVICE).Type(to);
+  copy.Click(IDOK);
+  return ComesToList(sheet, to);
+}
+
 // Returns the question that was answered with Yes.
 CString DeleteSet(const ui::Window& sheet, const char* set) {
   sheet.Item(IDC_LOG_DEVICES).ClickRow(set);
@@ -417,10 +425,7 @@ TEST_F(Page, ASetThatCannotBeDeletedComesBackAndTheRestIsStored) {
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
   DeleteSet(sheet, "Modem");
-  const ui::Window copy = OpenCopyDialog(sheet, "Spare");
-  copy.Item(IDC_NEW_LOG_DEVICE).Type("Spare 2");
-  copy.Click(IDOK);
-  ASSERT_TRUE(ComesToList(sheet, "Spare 2"));
+  ASSERT_TRUE(CopySet(sheet, "Spare", "Spare 2"));
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Spare 2");
 
   sheet.Click(IDOK);
@@ -497,10 +502,7 @@ TEST_F(Page, ASetLockedThroughItsAccessPointStaysAndKeepsIt) {
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
   DeleteSet(sheet, "Card2");
-  const ui::Window copy = OpenCopyDialog(sheet, "Spare");
-  copy.Item(IDC_NEW_LOG_DEVICE).Type("Card2");
-  copy.Click(IDOK);
-  ASSERT_TRUE(ComesToList(sheet, "Card2"));
+  ASSERT_TRUE(CopySet(sheet, "Spare", "Card2"));
 
   sheet.Click(IDOK);
   ui::WaitForMessage().Screenshot("set_kept_message");
