@@ -2,15 +2,14 @@
 
 #include "q9ixatdx/strings.hpp"
 
-CString FormatResString(UINT id, const CString& first, const CString& second) {
+CString FormatResString(UINT id, std::initializer_list<CString> arguments) {
   const CString text = sLoadResString(id);
-  const CString* arguments[] = {&first, &second};
-  size_t used = 0;
+  auto next = arguments.begin();
   CString result;
   for (int at = 0; at < text.GetLength(); ++at) {
     const bool isPlaceholder = text[at] == '%' && (text[at + 1] == 's' || text[at + 1] == 'd');
-    if (isPlaceholder && used < std::size(arguments)) {
-      result += *arguments[used++];
+    if (isPlaceholder && next != arguments.end()) {
+      result += *next++;
       ++at;
     } else {
       result += text[at];

@@ -102,7 +102,7 @@ bool FlushServer::Flush() {
   if (taken != ERROR_SUCCESS) return trace.Result(false);
   const SaveResult result = m_buffer.WQSP_RegistryWrite(nullptr);
   // Also when a later step failed: what was kept is in the buffer again all the same.
-  m_keptObjects |= !m_buffer.KeptObjects().empty();
+  m_keptObjects |= m_buffer.KeptAnything();
   return trace.Result(result == SaveResult::kSaved || result == SaveResult::kPartlySaved);
 }
 

@@ -58,6 +58,20 @@ LONG CRegBuffer::M_CreateKey(const CString& sKey, bool bModify) {
   return ERROR_SUCCESS;
 }
 
+void CRegBuffer::MarkStored(const CString& sKey) {
+  CRegKey* key = M_Find(sKey);
+  const CString parent = ParentOf(sKey);
+  const bool isLogName = EqualsNoCase(parent, kKeyLogNames);
+  if (!key || (!isLogName && !EqualsNoCase(parent, kKeyLogDevices))) return;
+
+  const CString name = LastPathPart(sKey);
+  (isLogName ? m_storedLogNames : m_storedLogDevices).insert(name);
+  m_earlyLogDevices.erase(name);
+  key->m_bNew = key->m_bStoredEarly = key->m_bCleared = false;
+  key->m_sCopyOf.Empty();
+  key->m_sLoadedLogDevice = isLogName ? Text(sKey, kValueLogDevice) : CString();
+}
+
 CStringList CRegBuffer::SubKeys(const CString& sKey) const {
   const CRegKey* key = M_Find(sKey);
   return key ? key->m_subKeys : CStringList();

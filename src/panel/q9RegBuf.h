@@ -1,17 +1,19 @@
 // CRegBuffer: the panel's working copy of all access points and parameter sets.
 //
 // It holds registry-style keys, named by their full paths. Paths and names compare without case and
-// keep the spelling they were made with. Nothing reaches the configuration before a save, which
-// repeats the user's creations, copies and deletions and then writes the marked values: whatever
-// else another program has changed in the meantime stays as it is.
+// keep the spelling they were made with. Each access point and set knows whether it is one that the
+// configuration holds or one made in the buffer, so that a name that the user gives a new object
+// never passes for the stored object that had it. Nothing reaches the configuration before a save,
+// which brings the configuration to the buffer's final state: whatever else another program has
+// changed in the meantime stays as it is.
 //
 // There is no lock; one thread at a time may use the buffer.
 #pragma once
 
 #include <windows.h>
 
-#include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "framework/text.h"
@@ -38,24 +40,42 @@ struct CRegKey {
   std::vector<CRegEntry> m_entries;
   CStringList m_subKeys;        // their names, oldest first
   CStringList m_deletedValues;  // names that the next save deletes
+
+  // Of the key of an access point or a set:
+  bool m_bNew = true;           // made in the buffer; the load and the save clear it
+  bool m_bStoredEarly = false;  // a new copy that StoreCopyEarly has stored already
+  CString m_sCopyOf;            // of a new copy: the stored set that it descends from
+  // Of an access point: its set as the load found it, and whether the deletion of that set cleared
+  // the assignment. Such an access point gets the set back if the set stays.
+  CString m_sLoadedLogDevice;
+  bool m_bCleared = false;
 };
 
 enum class SaveResult {
   kSaved,        // or there was nothing to save
-  kPartlySaved,  // all but the deletions of KeptObjects; the user has been told
+  kPartlySaved,  // all but what KeptObjects and UnmetAssignments say; the user has been told
   kDeclined,     // No to the overwrite question
   kCancelled,    // Cancel in that question
   kFailed,       // the user has been told
 };
 
-// An object whose deletion the configuration refused, and why. It stays, and the buffer holds it
-// again, with the assignments that its deletion had cleared.
+// An object that stays as the configuration holds it, although the user deleted or changed it, or
+// that keeps its name from a new object of the user's; and why.
 struct KeptObject {
   CString name;
   LONG reason;
-  UINT why;              // the text that says so
-  CStringList users;     // the access points that keep it, their own or put back
-  CString notMade = {};  // a new object of its name, which the save has dropped
+  UINT why;                // the text that says so
+  CStringList users = {};  // the access points that keep a set, which the page showed otherwise
+  CString notMade = {};    // a new object of its name, which the save has dropped
+};
+
+// An access point that does not end on the set that the user gave it.
+struct UnmetAssignment {
+  CString logName;
+  CString given;  // the set's name, empty for none
+  CString now;    // likewise
+  LONG reason;
+  UINT why;
 };
 
 class CRegBuffer {
@@ -82,13 +102,16 @@ class CRegBuffer {
   SaveResult WQSP_RegistryWrite(CWnd* owner);
 
   // The save without any window. It stops at the first failure and names the object in `failed`;
-  // what was not written stays marked for the next save. A deletion that the configuration refuses
-  // for the object's sake (it, or an access point that uses the set, is locked; it is
-  // communicating; it is not deletable) is no failure: the object joins KeptObjects and the save
-  // goes on.
+  // what was not written stays in the buffer for the next save. What another program's lock, a
+  // communicating access point or the configuration's refusal keeps is no failure: it is told in
+  // KeptObjects and UnmetAssignments, all else is saved, and the buffer is read again.
   LONG RegistryWrite(CString& failed);
   // Those of the last save
   const std::vector<KeptObject>& KeptObjects() const { return m_kept; }
+  const std::vector<UnmetAssignment>& UnmetAssignments() const { return m_unmet; }
+  bool KeptAnything() const { return !m_kept.empty() || !m_unmet.empty(); }
+  // Whether the last save changed anything in the configuration
+  bool SavedAnything() const { return m_bSavedAnything; }
 
   BOOL HasRegistryChanged() const;
 
@@ -136,12 +159,13 @@ class CRegBuffer {
   LONG LogNameGetEnum(int iValue, CString* psName) const;
   LONG LogNameCreate(const CString& logName);
   LONG LogNameDelete(const CString& logName);
-  bool IsUnsavedLogName(const CString& name) const { return HasStep(Step::kCreateLogName, name); }
+  bool IsUnsavedLogName(const CString& name) const { return IsNew(LogNameKey(name)); }
   LONG LogNameGetValue(const CString& logName, const CString& parameter, CString* psValue) const;
   LONG LogNameQueryValue(const CString& logName, const CString& parameter, CString* psValue) const;
   LONG LogNameSetValue(const CString& logName, const CString& parameter, const CString& value);
   LONG LogNameGetLogDevice(const CString& logName, CString* psValue) const;
-  // Assigns the set and copies its network type. The empty name clears the assignment.
+  // Assigns the set and copies its network type. The empty name clears the assignment; so does the
+  // deletion of the set.
   LONG LogNameMapLogDevice(const CString& logName, const CString& logDevice);
 
   CStringList LogDevices() const;
@@ -150,7 +174,7 @@ class CRegBuffer {
   LONG LogDeviceCopy(const CString& from, const CString& to);
   // Clears the assignments to the set too.
   LONG LogDeviceDelete(const CString& logDevice);
-  bool IsUnsavedCopy(const CString& name) const { return HasStep(Step::kCopyLogDevice, name); }
+  bool IsUnsavedCopy(const CString& name) const { return IsNew(LogDeviceKey(name)); }
   LONG LogDeviceGetValue(const CString& logDevice, const CString& parameter,
                          CString* psValue) const;
   LONG LogDeviceQueryValue(const CString& logDevice, const CString& parameter,
@@ -190,51 +214,35 @@ class CRegBuffer {
   LONG RegCopyRegToBuffer(const CString& sFromKey, const CString& sToKey);
 
  private:
-  // One of the user's changes to the list of objects, which the save has yet to repeat.
-  struct Step {
-    enum Kind { kCreateLogName, kDeleteLogName, kCopyLogDevice, kDeleteLogDevice };
-
-    Kind kind;
-    CString name;
-    CString source = {};  // of a copy
-    bool storedEarly = false;
-    CStringList unassigned = {};  // by a set's deletion: the access points that used it
-  };
+  class Save;
+  using NameSet = std::set<CString, LessNoCase>;
 
   CRegKey* M_Find(const CString& sKey);
   const CRegKey* M_Find(const CString& sKey) const;
   LONG M_CreateKey(const CString& sKey, bool bModify);
   CStringList SubKeys(const CString& sKey) const;
-
-  bool HasStep(Step::Kind kind, const CString& name) const;
-  LONG DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted,
-                    const CStringList& unassigned = {});
-  // Whether a deletion of the access point's stored set cleared its assignment.
-  bool IsClearedForDeletion(const CString& logName) const;
-  bool IsClearedBy(const Step& deletion, const CString& logName) const;
+  bool IsNew(const CString& sKey) const;
+  // The key of an access point or a set is now the object that the configuration holds.
+  void MarkStored(const CString& sKey);
+  // Whether the key is the object that the configuration holds under its name
+  static bool IsStoredObject(const CRegKey& key) { return !key.m_bNew || key.m_bStoredEarly; }
 
   LONG WQSP_LoadLogNames();
   LONG WQSP_LoadLogDevices();
   LONG LoadLogName(const CString& logName);
   LONG LoadLogDevice(const CString& logDevice);
   void SetValues(const CString& sKey, const CStringList& namesAndTexts, bool bModify);
-
-  LONG CheckAssignmentLocks(CString& failed);
-  LONG RepeatSteps(CString& failed);
-  LONG Repeat(const Step& step);
-  LONG DeleteLogName(const Step& step);
-  LONG DeleteLogDevice(const Step& step);
-  LONG Deleted(const Step& step, LONG result, UINT why);
-  LONG Keep(const Step& step, LONG reason, UINT why, const CStringList& users);
-  CString DropLaterMade(const Step& deleted);
-  void PutBackAssignments(const Step& deleted, KeptObject& kept);
-  LONG WQSP_SaveLogDevices(CString& failed);
-  LONG WQSP_SaveLogNames(CString& failed);
   LONG CopyTreeToReg(const CRegKey& key, const CString& toLogDevice, bool markedOnly) const;
 
   std::map<CString, CRegKey, LessNoCase> m_mapKeys;
-  std::deque<Step> m_steps;
+  // The objects in the configuration that the buffer stands for: those loaded, and those that it
+  // has stored since. One of them that has no stored key in the buffer is deleted by the save.
+  NameSet m_storedLogNames;
+  NameSet m_storedLogDevices;
+  NameSet m_earlyLogDevices;  // stored by StoreCopyEarly, and not yet saved for good
   std::vector<KeptObject> m_kept;
+  std::vector<UnmetAssignment> m_unmet;
+  bool m_bSavedAnything = false;
   CString m_sRootKey = kNotLoaded;
   CString m_sLoadTime;
   LONG m_lLoadResult = ERROR_NOT_READY;

@@ -101,6 +101,7 @@ LONG CRegBuffer::LoadLogName(const CString& logName) {
   if (result != ERROR_SUCCESS) return result == WQSP_ERR_KEY_NOT_FOUND ? ERROR_SUCCESS : result;
   RegCreateKey(key, false);
   SetValues(key, values, false);
+  MarkStored(key);
   return ERROR_SUCCESS;
 }
 
@@ -131,6 +132,7 @@ LONG CRegBuffer::LoadLogDevice(const CString& logDevice) {
   RegCreateKey(NdiKey(logDevice), false);
   SetValues(key, values, false);
   SetValues(NdiKey(logDevice), ndiValues, false);
+  MarkStored(key);
   return ERROR_SUCCESS;
 }
 
@@ -139,6 +141,7 @@ void CRegBuffer::RegistryRead(const CString& sKey) {
   if (IsTrue(RegText(sKeyConcat(sKey, kSubKeyNdi), kValueHidden))) return;
 
   RegCreateKey(sKey, false);
+  MarkStored(sKey);
   CString name;
   CString text;
   for (DWORD index = 0; Q9RegEnumValue(sKey, index, name, text) == ERROR_SUCCESS; ++index) {

@@ -26,31 +26,9 @@ CString NdiKey(const CString& logDevice) {
   return IsObjectName(logDevice) ? sKeyConcat(kKeyLogDevices, logDevice, kSubKeyNdi) : CString();
 }
 
-bool CRegBuffer::HasStep(Step::Kind kind, const CString& name) const {
-  return std::ranges::any_of(m_steps, [&](const Step& step) {
-    return step.kind == kind && EqualsNoCase(step.name, name);
-  });
-}
-
-LONG CRegBuffer::DeleteObject(const CString& sKey, Step::Kind made, Step::Kind deleted,
-                              const CStringList& unassigned) {
-  if (sKey.IsEmpty()) return ERROR_INVALID_PARAMETER;
-  if (const LONG result = RegDeleteKey(sKey)) return result;
-
-  // An object that was never stored needs no request, unless a later copy is made of it. This is
-  // also the user's way out when its name has been taken by another program.
-  const CString name = LastPathPart(sKey);
-  for (auto step = m_steps.end(); step != m_steps.begin();) {
-    --step;
-    if (step->kind != made) continue;
-    if (EqualsNoCase(step->source, name)) break;
-    if (!EqualsNoCase(step->name, name)) continue;
-    if (step->storedEarly) break;
-    m_steps.erase(step);
-    return ERROR_SUCCESS;
-  }
-  m_steps.push_back({deleted, name, {}, false, unassigned});
-  return ERROR_SUCCESS;
+bool CRegBuffer::IsNew(const CString& sKey) const {
+  const CRegKey* key = M_Find(sKey);
+  return key && key->m_bNew;
 }
 
 // ---- Access points ----
@@ -67,14 +45,13 @@ LONG CRegBuffer::LogNameCreate(const CString& logName) {
   if (const LONG result = RegCreateKeyInRoot(LogNameKey(logName), true)) {
     return trace.Result(result);
   }
-  m_steps.push_back({Step::kCreateLogName, logName});
   return trace.Result(LogNameSetValue(logName, kValueEnableDelete, kTrue));
 }
 
 LONG CRegBuffer::LogNameDelete(const CString& logName) {
   TraceCall trace("logName=%s", logName);
-  return trace.Result(
-      DeleteObject(LogNameKey(logName), Step::kCreateLogName, Step::kDeleteLogName));
+  const CString key = LogNameKey(logName);
+  return trace.Result(key.IsEmpty() ? ERROR_INVALID_PARAMETER : RegDeleteKey(key));
 }
 
 LONG CRegBuffer::LogNameGetValue(const CString& logName, const CString& parameter,
@@ -101,6 +78,7 @@ LONG CRegBuffer::LogNameMapLogDevice(const CString& logName, const CString& logD
   if (const LONG result = LogNameSetValue(logName, kValueLogDevice, logDevice)) {
     return trace.Result(result);
   }
+  M_Find(LogNameKey(logName))->m_bCleared = false;
   if (CString netTypes; LogDeviceGetValue(logDevice, kValueCpType, &netTypes) == ERROR_SUCCESS) {
     LogNameSetValue(logName, kValueCpType, netTypes);
   }
@@ -121,7 +99,9 @@ LONG CRegBuffer::LogDeviceCopy(const CString& from, const CString& to) {
   if (const LONG result = RegCopyKeyInBuffer(LogDeviceKey(from), LogDeviceKey(to))) {
     return trace.Result(result);
   }
-  m_steps.push_back({Step::kCopyLogDevice, to, from});
+  const CRegKey& source = *M_Find(LogDeviceKey(from));
+  M_Find(LogDeviceKey(to))->m_sCopyOf =
+      IsStoredObject(source) ? LastPathPart(source.m_sKey) : source.m_sCopyOf;
 
   for (const char* name :
        {kValueLockedByApplication, kValueLockedByThread, kValueCopyFromLogDevice}) {
@@ -134,31 +114,28 @@ LONG CRegBuffer::LogDeviceCopy(const CString& from, const CString& to) {
   return trace.Result(LogDeviceSetSubValue(to, kValueEnableDelete, kTrue));
 }
 
-// The step remembers the access points, so that the save can give them the set back if the
-// configuration keeps it.
+// An access point that had the stored set when the buffer was loaded gets it back if the save
+// keeps the set.
 LONG CRegBuffer::LogDeviceDelete(const CString& logDevice) {
   TraceCall trace("logDevice=%s", logDevice);
-  CStringList users;
+  const CString sKey = LogDeviceKey(logDevice);
+  if (sKey.IsEmpty()) return trace.Result(ERROR_INVALID_PARAMETER);
+  const CRegKey* set = M_Find(sKey);
+  if (!set) return trace.Result(WQSP_ERR_KEY_NOT_FOUND);
+  const bool isStored = IsStoredObject(*set);
+
   for (const CString& logName : LogNames()) {
-    if (EqualsNoCase(Text(LogNameKey(logName), kValueLogDevice), logDevice)) {
-      users.push_back(logName);
-    }
+    CRegKey& key = *M_Find(LogNameKey(logName));
+    if (!EqualsNoCase(Text(key.m_sKey, kValueLogDevice), logDevice)) continue;
+    LogNameMapLogDevice(logName, "");
+    key.m_bCleared = isStored && !key.m_bNew && EqualsNoCase(key.m_sLoadedLogDevice, logDevice);
   }
-  const LONG result =
-      DeleteObject(LogDeviceKey(logDevice), Step::kCopyLogDevice, Step::kDeleteLogDevice, users);
-  if (result != ERROR_SUCCESS) return trace.Result(result);
-  for (const CString& logName : users) LogNameMapLogDevice(logName, "");
-  return trace.Result(ERROR_SUCCESS);
+  return trace.Result(RegDeleteKey(sKey));
 }
 
 CString CRegBuffer::StoredSource(const CString& logDevice) const {
-  CString source = logDevice;
-  for (const Step& step : m_steps | std::views::reverse) {
-    if (step.kind != Step::kCopyLogDevice || !EqualsNoCase(step.name, source)) continue;
-    if (step.storedEarly) break;
-    source = step.source;
-  }
-  return source;
+  const CRegKey* key = M_Find(LogDeviceKey(logDevice));
+  return key && !IsStoredObject(*key) ? key->m_sCopyOf : logDevice;
 }
 
 LONG CRegBuffer::LogDeviceGetValue(const CString& logDevice, const CString& parameter,

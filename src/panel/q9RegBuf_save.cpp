@@ -1,4 +1,21 @@
-// From the edit buffer into the configuration: the save, and the copying of a single set.
+// The save: it brings the configuration to the edit buffer's final state, and keeps what it may not
+// change.
+//
+// It decides first and writes then. Its decisions rest on the configuration as it is at the save,
+// on the locks of other programs and on the buffer's final state, never on the order of the user's
+// steps; and objects are told apart by what they are, the stored one of a name or a new one of the
+// buffer, never by a name that another object may carry by then.
+// - Nothing that another program has locked changes: a locked set keeps its existence and values, a
+//   locked access point its existence and its set. An access point that is communicating, or whose
+//   deletion the configuration refuses, keeps its set too.
+// - A stored set stays while such an access point has it, or when its deletion is refused.
+// - A new copy or access point is not made under a name that stays taken.
+// - An access point ends on the set that the user gave it, where that can be stored; else on its
+//   stored set, if that stays; else on none. One that the deletion of its stored set cleared gets
+//   the set back if the set stays.
+// - All else is stored. A deletion or copy that the configuration refuses as it is tried changes
+//   the rest of the plan by the same rules.
+// The user is told what stays and why, and the buffer is read again to show what is stored.
 #include <algorithm>
 
 #include "base/change_date.h"
@@ -6,71 +23,14 @@
 #include "base/trace.h"
 #include "config/locks.h"
 #include "config/open_connections.h"
+#include "config/temp_sets.h"
 #include "panel/messages.h"
 #include "panel/q9RegBuf.h"
+#include "panel/q9RegBuf_values.h"
 #include "q9ixatdx/strings.hpp"
 #include "q9ixatdx/values.hpp"
 
 namespace {
-
-// The requests for one kind of values.
-struct ValueStore {
-  decltype(&LogNameSetValue) set;
-  decltype(&LogNameDelValue) remove;
-};
-
-constexpr ValueStore kLogNameValues = {LogNameSetValue, LogNameDelValue};
-constexpr ValueStore kLogDeviceValues = {LogDeviceSetValue, LogDeviceDelValue};
-constexpr ValueStore kNdiValues = {LogDeviceSetNdiValue, LogDeviceDelNdiValue};
-
-// Lock marks belong to the programs that set them, and ours may be stale.
-bool IsNeverWritten(const char* name) {
-  return IsOneOf(name, {kValueLockedByApplication, kValueLockedByThread, kValueCopyFromLogDevice});
-}
-
-// The panel refreshes these unasked, so their set's disappearance must not block a save.
-bool IsBoardState(const char* name) {
-  return IsOneOf(name, {kValueIsDeactivated, kValueLocation, kValueHardwareId});
-}
-
-LONG WriteValues(const CRegKey& key, const ValueStore& store, const char* object, bool markedOnly) {
-  for (const CString& name : key.m_deletedValues) {
-    const LONG result = store.remove(object, name);
-    if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) return result;
-  }
-  for (const CRegEntry& entry : key.m_entries) {
-    if ((markedOnly && !entry.m_bModified) || IsNeverWritten(entry.m_sParameter)) continue;
-    const LONG result = store.set(object, entry.m_sParameter, entry.m_sValue);
-    if (result == WQSP_ERR_KEY_NOT_FOUND && IsBoardState(entry.m_sParameter)) continue;
-    if (result != ERROR_SUCCESS) return result;
-  }
-  return ERROR_SUCCESS;
-}
-
-LONG SaveKey(CRegKey* key, const ValueStore& store, const char* object) {
-  if (!key) return ERROR_SUCCESS;
-  if (const LONG result = WriteValues(*key, store, object, true)) return result;
-  key->m_bModified = false;
-  key->m_deletedValues.clear();
-  for (CRegEntry& entry : key->m_entries) entry.m_bModified = false;
-  return ERROR_SUCCESS;
-}
-
-// The access point's new set, or null when its assignment was not edited.
-const CString* EditedAssignment(const CRegKey& logName) {
-  for (const CRegEntry& entry : logName.m_entries) {
-    if (entry.m_bModified && EqualsNoCase(entry.m_sParameter, kValueLogDevice)) {
-      return &entry.m_sValue;
-    }
-  }
-  return nullptr;
-}
-
-CString StoredAssignment(const CString& logName) {
-  CString stored;
-  WQSP_LogNameGetValue(logName, kValueLogDevice, stored);
-  return stored;
-}
 
 // The configuration keeps a set or an access point that another program has locked, an access point
 // that is communicating, and one that may not be deleted. Such a refusal concerns that object
@@ -87,10 +47,45 @@ UINT WhyTheAccessPointStays(const CString& logName, LONG result) {
   return OpenConnectionsOfLogName(logName) > 0 ? IDS_NOT_DELETED_IN_USE : IDS_NOT_DELETED_PROTECTED;
 }
 
+// The set that an access point has or is to have: the one that the configuration holds under the
+// name, or the buffer's new copy of that name. The empty name is none.
+struct Target {
+  CString name;
+  bool isNew = false;
+
+  bool operator==(const Target& other) const {
+    return isNew == other.isNew && EqualsNoCase(name, other.name);
+  }
+};
+
+// Whether the key has marked values, or deleted ones, besides those named in `skip`, and besides
+// the panel's own when only the user's count.
+bool HasMarks(const CRegKey* key, bool byTheUser, std::initializer_list<const char*> skip = {}) {
+  if (!key) return false;
+  const auto counts = [&](const char* name) {
+    return !IsOneOf(name, skip) && !(byTheUser && IsBoardState(name));
+  };
+  return std::ranges::any_of(key->m_deletedValues, counts) ||
+         std::ranges::any_of(key->m_entries, [&](const CRegEntry& entry) {
+           return entry.m_bModified && counts(entry.m_sParameter);
+         });
+}
+
+const CRegEntry* AssignmentEntry(const CRegKey& logName) {
+  const auto found = std::ranges::find_if(logName.m_entries, [](const CRegEntry& entry) {
+    return EqualsNoCase(entry.m_sParameter, kValueLogDevice);
+  });
+  return found == logName.m_entries.end() ? nullptr : &*found;
+}
+
 CString Listed(const CStringList& names) {
   CString text;
   for (const CString& name : names) text += (text.IsEmpty() ? "" : ", ") + name;
   return text;
+}
+
+CString Shown(const CString& logDevice) {
+  return logDevice.IsEmpty() ? sLoadResString(IDS_NONE) : logDevice;
 }
 
 CString KeptText(const KeptObject& kept) {
@@ -100,19 +95,474 @@ CString KeptText(const KeptObject& kept) {
   return text;
 }
 
-// Stops at the first object for which `write` fails.
-template <class Write>
-LONG ForEach(const CStringList& objects, CString& failed, Write write) {
-  for (const CString& object : objects) {
-    if (const LONG result = write(object)) {
-      failed = object;
+CString UnmetText(const UnmetAssignment& unmet) {
+  return FormatResString(unmet.why, {unmet.logName, Shown(unmet.now), Shown(unmet.given),
+                                     std::to_string(unmet.reason)});
+}
+
+}  // namespace
+
+// One save: what it has found out, decided and done. The buffer's objects keep what they were until
+// Commit, so that every decision sees the same picture.
+class CRegBuffer::Save {
+ public:
+  explicit Save(CRegBuffer& buffer) : m_buffer(buffer) {}
+  LONG Run(CString& failed);
+  // Makes the buffer hold as stored what this save has made, and forget what it has deleted.
+  void Commit();
+
+ private:
+  using Phase = LONG (Save::*)(CString& failed);
+  using KeptIndex = std::map<CString, size_t, LessNoCase>;
+
+  // Why an access point keeps its stored set whatever the buffer gave it
+  struct Pin {
+    LONG reason;
+    UINT why;
+  };
+
+  // ---- The buffer ----
+  CStringList Objects(const char* family, bool stored) const;
+  const CRegKey& Key(const CString& sKey) const { return *m_buffer.M_Find(sKey); }
+  bool IsDeletedByUser(const CString& logDevice) const;
+  Target Given(const CRegKey& logName) const;
+  static bool Changes(const CRegKey& logName);
+
+  // ---- The plan ----
+  bool IsKept(const CString& logDevice) const { return m_keptSets.contains(logDevice); }
+  bool Stays(const CString& logDevice) const {
+    return !IsDeletedByUser(logDevice) || IsKept(logDevice);
+  }
+  bool IsStorable(const Target& target) const;
+  Target Final(const CString& logName);
+  bool IsWritten(const CString& logName) const;
+  const CString& StoredSet(const CString& logName);
+  void Keep(KeptIndex& index, const CString& name, LONG reason, UINT why);
+  // A new object that is not made, under the name of a kept one or refused; the result is why.
+  LONG Drop(const CString& name, const KeptIndex& keptUnderName, LONG reason, UINT why);
+  void DropCopy(const CString& logDevice, LONG reason, UINT why);
+  void DropLogName(const CString& logName, LONG reason, UINT why);
+  // SaveKey, noting whether anything was written
+  LONG Write(CRegKey* key, const ValueStore& store, const CString& object,
+             std::initializer_list<const char*> skip = {});
+
+  // ---- The phases, in their order ----
+  LONG DeleteLogNames(CString& failed);
+  LONG PinAccessPoints(CString& failed);
+  LONG MakeCopiesUnderFreeNames(CString& failed);
+  LONG CopySourcesThatAreToGo(CString& failed);
+  LONG DeleteLogDevices(CString& failed);
+  LONG MakeRemainingCopies(CString& failed);
+  LONG CreateLogNames(CString& failed);
+  LONG WriteLogDevices(CString& failed);
+  LONG FindTargets(CString& failed);
+  LONG Tell(CString& failed);
+  LONG WriteLogNames(CString& failed);
+
+  LONG MakeCopy(const CString& logDevice, const CString& source);
+  LONG Exists(const CString& logDevice);
+  LONG Changed(LONG result) {
+    if (result == ERROR_SUCCESS) m_buffer.m_bSavedAnything = true;
+    return result;
+  }
+
+  CRegBuffer& m_buffer;
+  std::map<CString, CString, LessNoCase> m_storedSets;  // of access points, read when needed
+  std::map<CString, Pin, LessNoCase> m_pins;
+  KeptIndex m_keptSets;                                 // and sets whose values stay
+  KeptIndex m_keptLogNames;                             // whose deletion was refused
+  std::map<CString, LONG, LessNoCase> m_droppedCopies;  // and why
+  NameSet m_droppedLogNames;
+  NameSet m_madeCopies;
+  NameSet m_madeLogNames;
+  NameSet m_deletedLogNames;
+  NameSet m_deletedLogDevices;
+  CStringList m_waitingCopies;  // for the deletion of a stored set of their name
+  std::map<CString, TempLogDevice, LessNoCase> m_sources;  // of sets that are to go
+  std::map<CString, LONG, LessNoCase> m_exists;
+};
+
+// ---- The buffer ----
+
+// The access points or sets of the buffer that are stored objects, or the new ones. A new copy
+// stored early counts as stored: the configuration holds it.
+CStringList CRegBuffer::Save::Objects(const char* family, bool stored) const {
+  CStringList names = m_buffer.SubKeys(family);
+  std::erase_if(names, [&](const CString& name) {
+    return IsStoredObject(Key(sKeyConcat(family, name))) != stored;
+  });
+  return names;
+}
+
+// One of the configuration's sets that this buffer stands for, and holds no longer
+bool CRegBuffer::Save::IsDeletedByUser(const CString& logDevice) const {
+  if (!m_buffer.m_storedLogDevices.contains(logDevice)) return false;
+  const CRegKey* key = m_buffer.M_Find(LogDeviceKey(logDevice));
+  return !key || !IsStoredObject(*key);
+}
+
+Target CRegBuffer::Save::Given(const CRegKey& logName) const {
+  if (logName.m_bCleared) return {logName.m_sLoadedLogDevice};
+  const CString name = m_buffer.Text(logName.m_sKey, kValueLogDevice);
+  const CRegKey* set = name.IsEmpty() ? nullptr : m_buffer.M_Find(LogDeviceKey(name));
+  if (!set) return {name};
+  return {LastPathPart(set->m_sKey), !IsStoredObject(*set)};
+}
+
+bool CRegBuffer::Save::Changes(const CRegKey& logName) {
+  const CRegEntry* entry = AssignmentEntry(logName);
+  return logName.m_bCleared || (entry && entry->m_bModified);
+}
+
+// ---- The plan ----
+
+bool CRegBuffer::Save::IsStorable(const Target& target) const {
+  if (target.name.IsEmpty()) return true;
+  if (target.isNew) return m_madeCopies.contains(target.name);
+  const auto exists = m_exists.find(target.name);
+  return Stays(target.name) && exists != m_exists.end() &&
+         (exists->second == ERROR_SUCCESS || exists->second == WQSP_ERR_KEY_EXISTS);
+}
+
+Target CRegBuffer::Save::Final(const CString& logName) {
+  const Target stored = {StoredSet(logName)};
+  if (m_pins.contains(logName)) return stored;
+  const Target given = Given(Key(LogNameKey(logName)));
+  if (IsStorable(given)) return given;
+  return IsStorable(stored) ? stored : Target{};
+}
+
+// The access points whose values the save writes: the stored ones and those it has made
+bool CRegBuffer::Save::IsWritten(const CString& logName) const {
+  return IsStoredObject(Key(LogNameKey(logName))) || m_madeLogNames.contains(logName);
+}
+
+const CString& CRegBuffer::Save::StoredSet(const CString& logName) {
+  const auto [at, isNew] = m_storedSets.try_emplace(logName);
+  if (isNew) WQSP_LogNameGetValue(logName, kValueLogDevice, at->second);
+  return at->second;
+}
+
+void CRegBuffer::Save::Keep(KeptIndex& index, const CString& name, LONG reason, UINT why) {
+  TRACE_DETAIL("'%s' stays: %ld", name.c_str(), reason);
+  if (index.try_emplace(name, m_buffer.m_kept.size()).second) {
+    m_buffer.m_kept.push_back({.name = name, .reason = reason, .why = why});
+  }
+}
+
+// A new object of a kept one's name is told with it; the configuration would answer that the name
+// is taken.
+LONG CRegBuffer::Save::Drop(const CString& name, const KeptIndex& keptUnderName, LONG reason,
+                            UINT why) {
+  TRACE_DETAIL("'%s' is not made: %ld", name.c_str(), reason);
+  if (const auto kept = keptUnderName.find(name); kept != keptUnderName.end()) {
+    m_buffer.m_kept[kept->second].notMade = name;
+    return WQSP_ERR_KEY_EXISTS;
+  }
+  m_buffer.m_kept.push_back({.name = name, .reason = reason, .why = why});
+  return reason;
+}
+
+void CRegBuffer::Save::DropCopy(const CString& logDevice, LONG reason, UINT why) {
+  m_droppedCopies[logDevice] = Drop(logDevice, m_keptSets, reason, why);
+}
+
+void CRegBuffer::Save::DropLogName(const CString& logName, LONG reason, UINT why) {
+  Drop(logName, m_keptLogNames, reason, why);
+  m_droppedLogNames.insert(logName);
+}
+
+LONG CRegBuffer::Save::Write(CRegKey* key, const ValueStore& store, const CString& object,
+                             std::initializer_list<const char*> skip) {
+  const bool hasMarks = HasMarks(key, false, skip);
+  const LONG result = SaveKey(key, store, object, skip);
+  if (hasMarks && result == ERROR_SUCCESS) m_buffer.m_bSavedAnything = true;
+  return result;
+}
+
+// ---- The phases ----
+
+LONG CRegBuffer::Save::Run(CString& failed) {
+  for (const Phase phase :
+       {&Save::DeleteLogNames, &Save::PinAccessPoints, &Save::MakeCopiesUnderFreeNames,
+        &Save::CopySourcesThatAreToGo, &Save::DeleteLogDevices, &Save::MakeRemainingCopies,
+        &Save::CreateLogNames, &Save::WriteLogDevices, &Save::FindTargets, &Save::Tell,
+        &Save::WriteLogNames}) {
+    if (const LONG result = (this->*phase)(failed)) return result;
+  }
+  return ERROR_SUCCESS;
+}
+
+// They depend on nothing else, and an access point that stays keeps its set.
+LONG CRegBuffer::Save::DeleteLogNames(CString& failed) {
+  for (const CString& logName : m_buffer.m_storedLogNames) {
+    const CRegKey* key = m_buffer.M_Find(LogNameKey(logName));
+    if (key && IsStoredObject(*key)) continue;
+    LONG result = LogNameDel(logName);
+    // Without its mark that it may be deleted, it may not.
+    if (result == ERROR_FILE_NOT_FOUND) result = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
+    if (Changed(result) == ERROR_SUCCESS || result == WQSP_ERR_KEY_NOT_FOUND) {
+      m_deletedLogNames.insert(logName);
+    } else if (KeepsTheObject(result)) {
+      Keep(m_keptLogNames, logName, result, WhyTheAccessPointStays(logName, result));
+      m_pins[logName] = {result, 0};
+    } else {
+      failed = logName;
       return result;
     }
   }
   return ERROR_SUCCESS;
 }
 
-}  // namespace
+// An access point that is to change its set, but is locked or communicating, keeps the stored
+// one, and that set stays.
+LONG CRegBuffer::Save::PinAccessPoints(CString& failed) {
+  for (const CString& logName : Objects(kKeyLogNames, true)) {
+    const CRegKey& key = Key(LogNameKey(logName));
+    if (!Changes(key)) continue;
+    const CString& stored = StoredSet(logName);
+    if (Given(key) == Target{stored} && !IsDeletedByUser(stored)) continue;
+
+    LONG refusal = CheckLogNameLock(logName);
+    UINT why = IDS_ASSIGNMENT_LOCKED;
+    if (refusal != ERROR_SUCCESS && refusal != WQSP_ERR_LOG_NAME_LOCKED) {
+      failed = logName;
+      return refusal;
+    }
+    if (!refusal && OpenConnectionsOfLogName(logName) > 0) {
+      refusal = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
+      why = IDS_ASSIGNMENT_IN_USE;
+    }
+    if (refusal) m_pins[logName] = {refusal, why};
+  }
+  for (const auto& [logName, pin] : m_pins) {
+    const CString& stored = StoredSet(logName);
+    if (IsDeletedByUser(stored)) Keep(m_keptSets, stored, pin.reason, IDS_NOT_DELETED_USED);
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG CRegBuffer::Save::MakeCopy(const CString& logDevice, const CString& source) {
+  const LONG result = Changed(::LogDeviceCopy(source, logDevice));
+  if (result == ERROR_SUCCESS) {
+    m_madeCopies.insert(logDevice);
+    m_buffer.LogDeviceDelSubValue(logDevice, kValueCopyFromLogDevice);
+  } else if (result == WQSP_ERR_KEY_EXISTS) {
+    DropCopy(logDevice, result, IDS_NOT_MADE_TAKEN);
+  } else if (result == WQSP_ERR_KEY_NOT_FOUND) {
+    DropCopy(logDevice, result, IDS_NOT_MADE_NO_SOURCE);
+  } else {
+    return result;
+  }
+  return ERROR_SUCCESS;
+}
+
+// Copies go before the deletions, since the source of a copy may be among the sets that the user
+// deleted. A copy under the name of such a set waits for its deletion.
+LONG CRegBuffer::Save::MakeCopiesUnderFreeNames(CString& failed) {
+  for (const CString& logDevice : Objects(kKeyLogDevices, false)) {
+    if (IsKept(logDevice)) {
+      DropCopy(logDevice, 0, 0);
+    } else if (IsDeletedByUser(logDevice)) {
+      m_waitingCopies.push_back(logDevice);
+    } else if (const LONG result = MakeCopy(logDevice, Key(LogDeviceKey(logDevice)).m_sCopyOf)) {
+      failed = logDevice;
+      return result;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+// A waiting copy of a set that is to go is made from a temporary copy of it.
+LONG CRegBuffer::Save::CopySourcesThatAreToGo(CString& failed) {
+  for (const CString& logDevice : m_waitingCopies) {
+    const CString& source = Key(LogDeviceKey(logDevice)).m_sCopyOf;
+    if (Stays(source) || m_sources.contains(source)) continue;
+    const LONG result = m_sources[source].CopyFrom(source);
+    if (result != ERROR_SUCCESS && result != WQSP_ERR_KEY_NOT_FOUND) {
+      failed = logDevice;
+      return result;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG CRegBuffer::Save::DeleteLogDevices(CString& failed) {
+  for (const CString& logDevice : m_buffer.m_storedLogDevices) {
+    if (!IsDeletedByUser(logDevice) || IsKept(logDevice)) continue;
+    const LONG result = LogDeviceDel(logDevice);
+    if (Changed(result) == ERROR_SUCCESS || result == WQSP_ERR_KEY_NOT_FOUND) {
+      m_deletedLogDevices.insert(logDevice);
+    } else if (KeepsTheObject(result)) {
+      Keep(m_keptSets, logDevice, result, IDS_NOT_DELETED_LOCKED);
+    } else {
+      failed = logDevice;
+      return result;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG CRegBuffer::Save::MakeRemainingCopies(CString& failed) {
+  for (const CString& logDevice : m_waitingCopies) {
+    if (IsKept(logDevice)) {
+      DropCopy(logDevice, 0, 0);
+      continue;
+    }
+    CString source = Key(LogDeviceKey(logDevice)).m_sCopyOf;
+    if (const auto copy = m_sources.find(source);
+        copy != m_sources.end() && !copy->second.Name().IsEmpty() && !Stays(source)) {
+      source = copy->second.Name();
+    }
+    if (const LONG result = MakeCopy(logDevice, source)) {
+      failed = logDevice;
+      return result;
+    }
+  }
+  m_sources.clear();
+  return ERROR_SUCCESS;
+}
+
+LONG CRegBuffer::Save::CreateLogNames(CString& failed) {
+  for (const CString& logName : Objects(kKeyLogNames, false)) {
+    if (m_keptLogNames.contains(logName)) {
+      DropLogName(logName, 0, 0);
+      continue;
+    }
+    const LONG result = Changed(::LogNameCreate(logName));
+    if (result == ERROR_SUCCESS) {
+      m_madeLogNames.insert(logName);
+      m_storedSets[logName] = "";
+    } else if (result == WQSP_ERR_KEY_EXISTS) {
+      DropLogName(logName, result, IDS_NOT_MADE_TAKEN);
+    } else {
+      failed = logName;
+      return result;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+// The values of a set that another program has locked stay as they are.
+LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
+  for (const CString& logDevice : m_buffer.LogDevices()) {
+    CRegKey* key = m_buffer.M_Find(LogDeviceKey(logDevice));
+    CRegKey* ndi = m_buffer.M_Find(NdiKey(logDevice));
+    const bool isMade = m_madeCopies.contains(logDevice);
+    if ((!IsStoredObject(*key) && !isMade) || (!HasMarks(key, false) && !HasMarks(ndi, false))) {
+      continue;
+    }
+    LONG result = isMade ? ERROR_SUCCESS : CheckLogDeviceLock(logDevice);
+    if (result == WQSP_ERR_LOG_DEVICE_LOCKED) {
+      if (HasMarks(key, true) || HasMarks(ndi, true)) {
+        Keep(m_keptSets, logDevice, result, IDS_VALUES_KEPT_LOCKED);
+      }
+      continue;
+    }
+    if (!result) result = Write(key, kLogDeviceValues, logDevice);
+    if (!result) result = Write(ndi, kNdiValues, logDevice);
+    if (result) {
+      failed = logDevice;
+      return result;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+// Another program may have deleted a set that an access point is to have, or had.
+LONG CRegBuffer::Save::Exists(const CString& logDevice) {
+  if (logDevice.IsEmpty() || m_exists.contains(logDevice)) return ERROR_SUCCESS;
+  const LONG result = LogDeviceExists(logDevice, 0);
+  m_exists[logDevice] = result;
+  const bool isAnswer = result == WQSP_ERR_KEY_NOT_FOUND || result == WQSP_ERR_KEY_EXISTS;
+  return isAnswer ? ERROR_SUCCESS : result;
+}
+
+LONG CRegBuffer::Save::FindTargets(CString& failed) {
+  for (const CString& logName : m_buffer.LogNames()) {
+    const CRegKey& key = Key(LogNameKey(logName));
+    if (!IsWritten(logName) || !Changes(key) || m_pins.contains(logName)) continue;
+    const Target given = Given(key);
+    LONG result = given.isNew || !Stays(given.name) ? ERROR_SUCCESS : Exists(given.name);
+    if (!result && !IsStorable(given) && Stays(StoredSet(logName))) {
+      result = Exists(StoredSet(logName));
+    }
+    if (result) {
+      failed = logName;
+      return result;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+// Each kept set names the access points that keep it although the page showed otherwise, and each
+// access point that does not end on the set that the user gave it is told. This needs the marks
+// that the writing of the access points clears.
+LONG CRegBuffer::Save::Tell(CString&) {
+  for (const CString& logName : m_buffer.LogNames()) {
+    if (!IsWritten(logName)) continue;
+    const CRegKey& key = Key(LogNameKey(logName));
+    if (!Changes(key)) continue;
+    const Target final = Final(logName);
+    if (IsKept(final.name) && !final.isNew) {
+      m_buffer.m_kept[m_keptSets.at(final.name)].users.push_back(logName);
+    }
+    const Target given = Given(key);
+    if (key.m_bCleared || final == given) continue;
+    UnmetAssignment unmet = {logName, given.name, final.name, WQSP_ERR_KEY_NOT_FOUND,
+                             IDS_ASSIGNMENT_MISSING};
+    if (const auto pin = m_pins.find(logName); pin != m_pins.end()) {
+      unmet.reason = pin->second.reason;
+      unmet.why = pin->second.why;
+    } else if (given.isNew) {
+      unmet.reason = m_droppedCopies.at(given.name);
+      unmet.why = IDS_ASSIGNMENT_NOT_STORED;
+    }
+    m_buffer.m_unmet.push_back(unmet);
+  }
+  for (const auto& [logName, index] : m_keptLogNames) {
+    const CString& stored = StoredSet(logName);
+    if (IsKept(stored)) m_buffer.m_kept[m_keptSets.at(stored)].users.push_back(logName);
+  }
+  return ERROR_SUCCESS;
+}
+
+// Assignments go last, so that no program is ever led to a set that is only half written. An
+// access point that does not end on what the buffer gives it keeps its stored set, or gets none.
+LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
+  for (const CString& logName : m_buffer.LogNames()) {
+    if (!IsWritten(logName)) continue;
+    CRegKey* key = m_buffer.M_Find(LogNameKey(logName));
+    LONG result = ERROR_SUCCESS;
+    if (!Changes(*key)) {
+      result = Write(key, kLogNameValues, logName);
+    } else if (const Target final = Final(logName); final == Given(*key) && !key->m_bCleared) {
+      result = Write(key, kLogNameValues, logName);
+    } else {
+      result = Write(key, kLogNameValues, logName, {kValueLogDevice, kValueCpType});
+      if (!result && !(final == Target{StoredSet(logName)})) {
+        result = Changed(::LogNameSetValue(logName, kValueLogDevice, final.name));
+      }
+    }
+    if (result) {
+      failed = logName;
+      return result;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+void CRegBuffer::Save::Commit() {
+  for (const CString& logDevice : m_madeCopies) m_buffer.MarkStored(LogDeviceKey(logDevice));
+  for (const CString& logName : m_madeLogNames) m_buffer.MarkStored(LogNameKey(logName));
+  for (const CString& logDevice : m_deletedLogDevices) {
+    m_buffer.m_storedLogDevices.erase(logDevice);
+    m_buffer.m_earlyLogDevices.erase(logDevice);
+  }
+  for (const CString& logName : m_deletedLogNames) m_buffer.m_storedLogNames.erase(logName);
+}
+
+// ---- The buffer's side ----
 
 BOOL CRegBuffer::HasRegistryChanged() const {
   return WQSP_RegHasChanged(m_sLoadTime, kKeyRoot, FALSE);
@@ -129,266 +579,46 @@ SaveResult CRegBuffer::WQSP_RegistryWrite(CWnd* owner) {
   }
   CString failed;
   const LONG result = RegistryWrite(failed);
-  for (const KeptObject& kept : m_kept) {
-    ShowMessage(owner, KeptText(kept), IDS_WARNING, MB_OK | MB_ICONEXCLAMATION);
+  if (!IsLoaded()) {
+    ShowMessage(owner, FormatResString(IDS_LOAD_FAILED, m_lLoadResult), IDS_ERROR,
+                MB_OK | MB_ICONHAND);
+    return SaveResult::kFailed;
   }
+
+  // One message says all that stays, and whether anything else was saved.
+  CString text;
+  for (const KeptObject& kept : m_kept) text += KeptText(kept) + "\n\n";
+  for (const UnmetAssignment& unmet : m_unmet) text += UnmetText(unmet) + "\n\n";
   if (result == ERROR_SUCCESS) {
-    return m_kept.empty() ? SaveResult::kSaved : SaveResult::kPartlySaved;
+    if (text.IsEmpty()) return SaveResult::kSaved;
+    ShowMessage(owner, text + sLoadResString(m_bSavedAnything ? IDS_REST_SAVED : IDS_NOTHING_SAVED),
+                IDS_WARNING, MB_OK | MB_ICONEXCLAMATION);
+    return SaveResult::kPartlySaved;
   }
-  ShowMessage(owner, FormatResString(IDS_SAVE_FAILED, failed, std::to_string(result)), IDS_ERROR,
+  const UINT failure = m_bSavedAnything ? IDS_SAVE_FAILED : IDS_SAVE_FAILED_NOTHING;
+  ShowMessage(owner, text + FormatResString(failure, failed, std::to_string(result)), IDS_ERROR,
               MB_OK | MB_ICONHAND);
   return SaveResult::kFailed;
 }
 
-// Assignments go last, so that no program is ever led to a set that is only half written.
 LONG CRegBuffer::RegistryWrite(CString& failed) {
   TraceCall trace("");
   m_kept.clear();
+  m_unmet.clear();
+  m_bSavedAnything = false;
   if (m_bReadOnly) return trace.Result(ERROR_ACCESS_DENIED);
-  for (const auto phase : {&CRegBuffer::CheckAssignmentLocks, &CRegBuffer::RepeatSteps,
-                           &CRegBuffer::WQSP_SaveLogDevices, &CRegBuffer::WQSP_SaveLogNames}) {
-    if (const LONG result = (this->*phase)(failed)) return trace.Result(result);
+
+  Save save(*this);
+  const LONG result = save.Run(failed);
+  save.Commit();
+  if (result != ERROR_SUCCESS) return trace.Result(result);
+
+  // The early copies are saved for good now.
+  m_earlyLogDevices.clear();
+  if (KeptAnything()) return trace.Result(WQSP_RegistryRead());
+  for (const char* family : {kKeyLogNames, kKeyLogDevices}) {
+    for (const CString& name : SubKeys(family)) MarkStored(sKeyConcat(family, name));
   }
   m_bEdited = false;
   return trace.Result(ERROR_SUCCESS);
-}
-
-LONG CRegBuffer::CheckAssignmentLocks(CString& failed) {
-  return ForEach(LogNames(), failed, [this](const CString& logName) -> LONG {
-    const CString* assigned = EditedAssignment(*M_Find(LogNameKey(logName)));
-    if (!assigned) return ERROR_SUCCESS;
-    // Choosing the stored set again is the user's way past a lock.
-    const CString stored = StoredAssignment(logName);
-    if (EqualsNoCase(stored, *assigned)) return ERROR_SUCCESS;
-    // The deletion of its stored set minds the lock itself, and is refused instead.
-    if (assigned->IsEmpty() && IsClearedForDeletion(logName)) return ERROR_SUCCESS;
-    return CheckLogNameLock(logName);
-  });
-}
-
-// In the user's order, and never past a failure: a set may be deleted because it was copied. An
-// object that the configuration keeps is no such failure. The deletions of access points go first,
-// which depend on no other step: a set that an access point keeps must stay as well.
-LONG CRegBuffer::RepeatSteps(CString& failed) {
-  std::ranges::stable_partition(m_steps,
-                                [](const Step& step) { return step.kind == Step::kDeleteLogName; });
-  while (!m_steps.empty()) {
-    // A copy, since a refused deletion may drop a later step.
-    const Step step = m_steps.front();
-    if (const LONG result = Repeat(step)) {
-      failed = step.name;
-      return result;
-    }
-    m_steps.pop_front();
-  }
-  return ERROR_SUCCESS;
-}
-
-LONG CRegBuffer::Repeat(const Step& step) {
-  switch (step.kind) {
-    case Step::kCreateLogName:
-      return ::LogNameCreate(step.name);
-    case Step::kDeleteLogName:
-      return DeleteLogName(step);
-    case Step::kDeleteLogDevice:
-      return DeleteLogDevice(step);
-    case Step::kCopyLogDevice:
-      break;
-  }
-  const LONG result = step.storedEarly ? ERROR_SUCCESS : ::LogDeviceCopy(step.source, step.name);
-  if (result == ERROR_SUCCESS) LogDeviceDelSubValue(step.name, kValueCopyFromLogDevice);
-  return result;
-}
-
-LONG CRegBuffer::DeleteLogName(const Step& step) {
-  LONG result = LogNameDel(step.name);
-  // Without its mark that it may be deleted, it may not.
-  if (result == ERROR_FILE_NOT_FOUND) result = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
-  return Deleted(step, result, WhyTheAccessPointStays(step.name, result));
-}
-
-// The set stays while an access point that stays uses it: one whose own deletion was refused, or
-// one that the deletion was to clear but another program has locked.
-LONG CRegBuffer::DeleteLogDevice(const Step& step) {
-  CStringList holders;
-  LONG reason = ERROR_SUCCESS;
-  for (const CString& logName : LogNames()) {
-    const CRegKey& key = *M_Find(LogNameKey(logName));
-    const CString* edited = EditedAssignment(key);
-    LONG refusal = ERROR_SUCCESS;
-    if (!edited) {
-      // As stored: the access point's own deletion was refused. An edited assignment of the same
-      // name is to a new copy.
-      if (!EqualsNoCase(Text(key.m_sKey, kValueLogDevice), step.name)) continue;
-      refusal = CheckLogNameLock(logName);
-      if (!refusal) refusal = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
-    } else if (IsClearedBy(step, logName)) {
-      // Whatever the user gave it since, even a new set of the same name, is a change that the
-      // lock forbids.
-      refusal = CheckLogNameLock(logName);
-    }
-    if (!refusal) continue;
-    holders.push_back(logName);
-    if (!reason) reason = refusal;
-  }
-  if (reason) return Keep(step, reason, IDS_NOT_DELETED_USED, holders);
-
-  return Deleted(step, LogDeviceDel(step.name), IDS_NOT_DELETED_LOCKED);
-}
-
-// A missing object counts as deleted; one that the configuration keeps is told with `why`.
-LONG CRegBuffer::Deleted(const Step& step, LONG result, UINT why) {
-  if (result == WQSP_ERR_KEY_NOT_FOUND) return ERROR_SUCCESS;
-  if (!KeepsTheObject(result)) return result;
-  return Keep(step, result, why, {});
-}
-
-bool CRegBuffer::IsClearedBy(const Step& deletion, const CString& logName) const {
-  return std::ranges::count(deletion.unassigned, logName) > 0 &&
-         EqualsNoCase(StoredAssignment(logName), deletion.name);
-}
-
-bool CRegBuffer::IsClearedForDeletion(const CString& logName) const {
-  return std::ranges::any_of(m_steps, [&](const Step& step) {
-    return step.kind == Step::kDeleteLogDevice && IsClearedBy(step, logName);
-  });
-}
-
-// The configuration keeps the object. It comes back into the buffer as it is stored, so that the
-// user sees it again and the next save has nothing left to try, and so do the assignments that its
-// deletion cleared. A new object of its name is dropped.
-LONG CRegBuffer::Keep(const Step& step, LONG reason, UINT why, const CStringList& users) {
-  TRACE_DETAIL("'%s' stays: its deletion was refused with %ld", step.name.c_str(), reason);
-  KeptObject kept = {.name = step.name, .reason = reason, .why = why, .users = users};
-  kept.notMade = DropLaterMade(step);
-  const bool isLogName = step.kind == Step::kDeleteLogName;
-  if (const LONG loaded = isLogName ? LoadLogName(step.name) : LoadLogDevice(step.name)) {
-    return loaded;
-  }
-  if (!isLogName) PutBackAssignments(step, kept);
-  // The user deleted it again after another new object of its name: one message says all.
-  const auto earlier = std::ranges::find_if(
-      m_kept, [&](const KeptObject& other) { return EqualsNoCase(other.name, kept.name); });
-  if (earlier == m_kept.end()) {
-    m_kept.push_back(std::move(kept));
-  } else if (earlier->notMade.IsEmpty()) {
-    earlier->notMade = kept.notMade;
-  }
-  return ERROR_SUCCESS;
-}
-
-// A new object under the kept one's name could only fail to be made, at every save. It goes with
-// what the buffer holds of it, and a copy of it is made from its own source; the result is its
-// name.
-CString CRegBuffer::DropLaterMade(const Step& deleted) {
-  const bool isLogName = deleted.kind == Step::kDeleteLogName;
-  const auto made = std::ranges::find_if(m_steps, [&](const Step& step) {
-    return step.kind == (isLogName ? Step::kCreateLogName : Step::kCopyLogDevice) &&
-           EqualsNoCase(step.name, deleted.name);
-  });
-  if (made == m_steps.end()) return {};
-  const CString name = made->name;
-  const CString source = made->source;
-  // Up to the next deletion of the name, after which it names another copy.
-  for (auto later = m_steps.erase(made); later != m_steps.end(); ++later) {
-    if (later->kind == Step::kCopyLogDevice && EqualsNoCase(later->source, name)) {
-      later->source = source;
-    }
-    if (later->kind == Step::kDeleteLogDevice && EqualsNoCase(later->name, name)) break;
-  }
-  RegDeleteKey(isLogName ? LogNameKey(name) : LogDeviceKey(name));
-  return name;
-}
-
-// The access points whose stored set the deletion cleared get it back. Those that were to use a
-// dropped copy keep the set that they have in the configuration, if the buffer still holds it.
-void CRegBuffer::PutBackAssignments(const Step& deleted, KeptObject& kept) {
-  for (const CString& logName : LogNames()) {
-    const CString* assigned = EditedAssignment(*M_Find(LogNameKey(logName)));
-    if (!assigned) continue;
-    if (assigned->IsEmpty() && IsClearedBy(deleted, logName)) {
-      LogNameMapLogDevice(logName, deleted.name);
-      if (std::ranges::count(kept.users, logName) == 0) kept.users.push_back(logName);
-    } else if (!kept.notMade.IsEmpty() && EqualsNoCase(*assigned, kept.notMade)) {
-      const CString stored = StoredAssignment(logName);
-      LogNameMapLogDevice(logName, RegKeyExists(LogDeviceKey(stored)) ? CString() : stored);
-    }
-  }
-}
-
-LONG CRegBuffer::WQSP_SaveLogDevices(CString& failed) {
-  return ForEach(LogDevices(), failed, [this](const CString& logDevice) {
-    const LONG result = SaveKey(M_Find(LogDeviceKey(logDevice)), kLogDeviceValues, logDevice);
-    return result ? result : SaveKey(M_Find(NdiKey(logDevice)), kNdiValues, logDevice);
-  });
-}
-
-LONG CRegBuffer::WQSP_SaveLogNames(CString& failed) {
-  return ForEach(LogNames(), failed, [this](const CString& logName) {
-    CRegKey* key = M_Find(LogNameKey(logName));
-    // Another program may have deleted the set, and a working link would give way to a dead one.
-    if (const CString* assigned = EditedAssignment(*key); assigned && !assigned->IsEmpty()) {
-      if (const LONG result = LogDeviceExists(*assigned, 0)) return result;
-    }
-    return SaveKey(key, kLogNameValues, logName);
-  });
-}
-
-LONG CRegBuffer::StoreCopyEarly(const CString& logDevice) {
-  TraceCall trace("logDevice=%s", logDevice);
-  const auto isAboutIt = [&](const Step& step) {
-    return step.kind != Step::kCreateLogName && step.kind != Step::kDeleteLogName &&
-           EqualsNoCase(step.name, logDevice);
-  };
-  const auto step = std::ranges::find_if(m_steps, isAboutIt);
-  if (std::ranges::count_if(m_steps, isAboutIt) != 1 || step->kind != Step::kCopyLogDevice ||
-      step->storedEarly) {
-    return trace.Result(ERROR_SUCCESS);
-  }
-  if (const LONG result = ::LogDeviceCopy(StoredSource(logDevice), step->name)) {
-    return trace.Result(result);
-  }
-  step->storedEarly = true;
-  return trace.Result(RegCopyBufferToReg(LogDeviceKey(logDevice), logDevice));
-}
-
-void CRegBuffer::RemoveAll() {
-  for (const Step& step : m_steps) {
-    if (step.storedEarly) LogDeviceDel(step.name);
-  }
-  m_steps.clear();
-  m_mapKeys.clear();
-}
-
-LONG CRegBuffer::CopyTreeToReg(const CRegKey& key, const CString& toLogDevice,
-                               bool markedOnly) const {
-  if (const LONG result = LogDeviceExists(toLogDevice, 0); result != WQSP_ERR_KEY_EXISTS) {
-    if (result != ERROR_SUCCESS) return result;
-  }
-  if (const LONG result = WriteValues(key, kLogDeviceValues, toLogDevice, markedOnly)) {
-    return result;
-  }
-  for (const CString& name : key.m_subKeys) {
-    const CRegKey& subKey = *M_Find(key.m_sKey + '\\' + name);
-    const LONG result = EqualsNoCase(name, kSubKeyNdi)
-                            ? WriteValues(subKey, kNdiValues, toLogDevice, markedOnly)
-                            : CopyTreeToReg(subKey, sKeyConcat(toLogDevice, name), markedOnly);
-    if (result != ERROR_SUCCESS) return result;
-  }
-  return ERROR_SUCCESS;
-}
-
-LONG CRegBuffer::RegCopyBufferToReg(const CString& sFromKey, const CString& toLogDevice) const {
-  TraceCall trace("sFromKey=%s toLogDevice=%s", sFromKey, toLogDevice);
-  const CRegKey* key = M_Find(sFromKey);
-  return trace.Result(key ? CopyTreeToReg(*key, toLogDevice, false) : WQSP_ERR_KEY_NOT_FOUND);
-}
-
-LONG CRegBuffer::RegCopyModifiedBufferToReg(const CString& sFromKey,
-                                            const CString& toLogDevice) const {
-  TraceCall trace("sFromKey=%s toLogDevice=%s", sFromKey, toLogDevice);
-  const CRegKey* key = M_Find(sFromKey);
-  if (!key) return trace.Result(WQSP_ERR_KEY_NOT_FOUND);
-  LogDeviceSetNdiValue(toLogDevice, kValueIsDefault, kFalse);
-  return trace.Result(CopyTreeToReg(*key, toLogDevice, true));
 }

@@ -7,6 +7,18 @@
 #include "support/open_connections.h"
 #include "support/restricted_user.h"
 
+// So that a failure shows what the save kept.
+void PrintTo(const KeptObject& kept, std::ostream* os) {
+  *os << "{" << kept.name.c_str() << ", " << kept.reason << ", " << kept.why << ", users:";
+  for (const CString& user : kept.users) *os << " " << user.c_str();
+  *os << ", not made: " << kept.notMade.c_str() << "}";
+}
+
+void PrintTo(const UnmetAssignment& unmet, std::ostream* os) {
+  *os << "{" << unmet.logName.c_str() << ": " << unmet.given.c_str() << " -> " << unmet.now.c_str()
+      << ", " << unmet.reason << ", " << unmet.why << "}";
+}
+
 namespace {
 
 using namespace plant;
@@ -215,20 +227,26 @@ TEST_F(Buffer, ReplacesAnAccessPointThatWasDeletedAndAddedAgain) {
   EXPECT_EQ(reg::ValuesOf(Point("Monitor")), (reg::Values{{"enable_delete", "true"}}));
 }
 
-TEST_F(Buffer, KeepsTheSourceOfACopyThatFailed) {
+// Another program makes a set under the name of the user's copy: the copy is not made, the user is
+// told, and the rest is stored. The next save has nothing left to try.
+TEST_F(Buffer, ACopyUnderANameThatAnotherProgramHasTakenIsNotMadeAndTheRestIsStored) {
   buffer.LogDeviceCopy("Modem", "Taken");
+  buffer.LogNameMapLogDevice("Q9ONLINE", "Taken");
   buffer.LogDeviceDelete("Modem");
   PutSet("Taken", {{"owner", "another program"}});
-  const CStringList before = Stored();
 
-  EXPECT_EQ(Save(), WQSP_ERR_KEY_EXISTS);
-  EXPECT_EQ(failed, "Taken");
-  EXPECT_EQ(Stored(), before);
-  EXPECT_TRUE(buffer.m_bEdited);
-
-  buffer.LogDeviceDelete("Taken");
-  EXPECT_EQ(Save(), 0);
+  EXPECT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_THAT(buffer.KeptObjects(),
+              testing::ElementsAre(testing::FieldsAre("Taken", WQSP_ERR_KEY_EXISTS,
+                                                      IDS_NOT_MADE_TAKEN, testing::IsEmpty(), "")));
+  EXPECT_THAT(buffer.UnmetAssignments(),
+              testing::ElementsAre(testing::FieldsAre(
+                  "Q9ONLINE", "Taken", "Card", WQSP_ERR_KEY_EXISTS, IDS_ASSIGNMENT_NOT_STORED)));
   EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Taken"));
+  EXPECT_EQ(reg::Get(Set("Taken"), "owner"), "another program");
+  EXPECT_EQ(Assignment("Q9ONLINE"), "Card");
+  EXPECT_FALSE(buffer.m_bEdited);
+  EXPECT_EQ(buffer.Text(LogDeviceKey("Taken"), "owner"), "another program");
 }
 
 // Another program holds what the user deleted: the configuration keeps it, the buffer takes it
@@ -251,10 +269,11 @@ TEST_F(Buffer, KeepsWhatCannotBeDeletedAndSavesTheRest) {
   };
   EXPECT_THAT(buffer.KeptObjects(),
               testing::ElementsAre(
-                  kept("MONITOR", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_LOCKED),
                   kept("BUSY", WQSP_ERR_LOG_NAME_NOT_DELETABLE, IDS_NOT_DELETED_IN_USE),
                   kept("FIXED", WQSP_ERR_LOG_NAME_NOT_DELETABLE, IDS_NOT_DELETED_PROTECTED),
+                  kept("MONITOR", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_LOCKED),
                   kept("Modem", WQSP_ERR_LOG_DEVICE_LOCKED, IDS_NOT_DELETED_LOCKED)));
+  EXPECT_TRUE(buffer.SavedAnything());
   EXPECT_THAT(buffer.LogNames(), UnorderedElementsAre("BUSY", "FIXED", "MONITOR", "Q9ONLINE"));
   EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Copy", "Modem"));
   EXPECT_EQ(Assignment("Q9ONLINE"), "Copy");
@@ -342,19 +361,20 @@ TEST_F(Buffer, AnAccessPointThatLostItsMarkThatItMayBeDeletedStays) {
 
 // Q9ONLINE, which another program has locked, has Card. In the buffer the user gives it Modem and
 // then deletes Modem, which clears Q9ONLINE: a change of Q9ONLINE all the same, which the lock
-// forbids. Choosing Card again is the way past.
+// forbids. Q9ONLINE keeps Card and the user is told; Modem, which it never had, goes.
 TEST_F(Buffer, AnUnsavedAssignmentToADeletedSetIsAChangeThatALockForbids) {
   reg::Put(Point("Q9ONLINE"), kForeignLock);
   Load();
   buffer.LogNameMapLogDevice("Q9ONLINE", "Modem");
   buffer.LogDeviceDelete("Modem");
-  EXPECT_EQ(Save(), WQSP_ERR_LOG_NAME_LOCKED);
-  EXPECT_EQ(failed, "Q9ONLINE");
-  EXPECT_TRUE(reg::Exists(Set("Modem")));
-  buffer.LogNameMapLogDevice("Q9ONLINE", "Card");
   ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_THAT(buffer.KeptObjects(), testing::IsEmpty());
+  EXPECT_THAT(buffer.UnmetAssignments(),
+              testing::ElementsAre(testing::FieldsAre(
+                  "Q9ONLINE", "", "Card", WQSP_ERR_LOG_NAME_LOCKED, IDS_ASSIGNMENT_LOCKED)));
   EXPECT_EQ(Assignment("Q9ONLINE"), "Card");
   EXPECT_FALSE(reg::Exists(Set("Modem")));
+  EXPECT_EQ(buffer.Text(LogNameKey("Q9ONLINE"), kValueLogDevice), "Card");
 }
 
 // The user deletes the locked Modem, copies Card2 as "Modem", and copies that as "Modem 2". The
@@ -448,19 +468,37 @@ TEST_F(Buffer, DropsANewObjectUnderTheNameOfAKeptOne) {
   EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
 }
 
-TEST_F(Buffer, WritesNothingWhileAReassignedAccessPointIsLocked) {
-  buffer.LogDeviceDelete("Modem");
-  buffer.LogNameMapLogDevice("MONITOR", "Card");
-  reg::Put(Point("MONITOR"), kForeignLock);
-  const CStringList before = Stored();
+// Another program locks MONITOR, or it starts to communicate, after the user gave it Card: it keeps
+// Card2 and the rest is stored. Where that change was all, nothing was saved, and the message says
+// so.
+TEST_F(Buffer, AReassignedAccessPointThatIsLockedOrCommunicatingKeepsItsSet) {
+  const struct {
+    bool locked;
+    bool alone;
+    LONG reason;
+    UINT why;
+  } cases[] = {{true, false, WQSP_ERR_LOG_NAME_LOCKED, IDS_ASSIGNMENT_LOCKED},
+               {true, true, WQSP_ERR_LOG_NAME_LOCKED, IDS_ASSIGNMENT_LOCKED},
+               {false, false, WQSP_ERR_LOG_NAME_NOT_DELETABLE, IDS_ASSIGNMENT_IN_USE}};
+  for (const auto& [locked, alone, reason, why] : cases) {
+    SCOPED_TRACE(testing::Message() << "locked " << locked << ", alone " << alone);
+    reg::Put(Point("MONITOR"), {{kValueLockedByApplication, ""}, {kValueLockedByThread, ""}});
+    PutSet("Modem", {{"CP_TYPE", "DIAL"}});
+    Load();
+    if (!alone) buffer.LogDeviceDelete("Modem");
+    buffer.LogNameMapLogDevice("MONITOR", "Card");
+    if (locked) reg::Put(Point("MONITOR"), kForeignLock);
+    SetOpenConnections(Through::kLogName, "MONITOR", locked ? 0 : 1);
 
-  EXPECT_EQ(Save(), WQSP_ERR_LOG_NAME_LOCKED);
-  EXPECT_EQ(failed, "MONITOR");
-  EXPECT_EQ(Stored(), before);
-
-  buffer.LogNameMapLogDevice("MONITOR", "Card2");
-  EXPECT_EQ(Save(), 0);
-  EXPECT_FALSE(reg::Exists(Set("Modem")));
+    EXPECT_EQ(Save(), 0) << failed.c_str();
+    SetOpenConnections(Through::kLogName, "MONITOR", 0);
+    EXPECT_THAT(buffer.UnmetAssignments(),
+                testing::ElementsAre(testing::FieldsAre("MONITOR", "Card", "Card2", reason, why)));
+    EXPECT_EQ(buffer.SavedAnything(), !alone);
+    EXPECT_EQ(Assignment("MONITOR"), "Card2");
+    EXPECT_EQ(reg::Exists(Set("Modem")), alone);
+    EXPECT_FALSE(buffer.m_bEdited);
+  }
 }
 
 TEST_F(Buffer, MindsAVanishedSetOnlyIfTheUserNeedsIt) {
@@ -468,13 +506,14 @@ TEST_F(Buffer, MindsAVanishedSetOnlyIfTheUserNeedsIt) {
   buffer.LogDeviceSetSubValue("Modem", kValueIsDeactivated, kFalse);
   EXPECT_EQ(Save(), 0);
 
+  // A working link must not give way to a dead one.
   buffer.LogNameMapLogDevice("MONITOR", "Modem");
-  EXPECT_EQ(Save(), WQSP_ERR_KEY_NOT_FOUND);
-  EXPECT_EQ(Assignment("MONITOR"), "Card2");
-
-  buffer.LogNameMapLogDevice("MONITOR", "Card");
-  buffer.LogDeviceDelete("Modem");
   EXPECT_EQ(Save(), 0);
+  EXPECT_THAT(buffer.UnmetAssignments(),
+              testing::ElementsAre(testing::FieldsAre(
+                  "MONITOR", "Modem", "Card2", WQSP_ERR_KEY_NOT_FOUND, IDS_ASSIGNMENT_MISSING)));
+  EXPECT_EQ(Assignment("MONITOR"), "Card2");
+  EXPECT_THAT(buffer.LogDevices(), UnorderedElementsAre("Card", "Card2"));
 }
 
 TEST_F(Buffer, SavesAChangeToNdiValuesAlone) {

@@ -459,13 +459,15 @@ TEST_F(Page, AnAccessPointThatStaysKeepsItsSetAndTheNextOkEndsTheSheet) {
       [&] { return sheet.Item(IDC_LOG_NAMES).Selection() != sLoadResString(IDS_ADD_DELETE); }));
   DeleteSet(sheet, "Card2");
 
-  // The click on Card2 gave it to Q9ONLINE, which keeps its stored set.
+  // The click on Card2 gave it to Q9ONLINE, and the deletion took it away again.
   sheet.Click(IDOK);
   EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("Q9ONLINE => <None>"));
-  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("'MONITOR' could not be deleted"));
   const CString kept = ui::Answer(IDOK);
+  EXPECT_THAT(kept.c_str(), HasSubstr("'MONITOR' could not be deleted"));
   EXPECT_THAT(kept.c_str(), HasSubstr("'Card2' could not be deleted, since an access point"));
   EXPECT_THAT(kept.c_str(), HasSubstr("These access points keep it: MONITOR."));
+  EXPECT_THAT(kept.c_str(), HasSubstr("All your other changes were saved."));
+  EXPECT_EQ(plant::Assignment(kDefaultLogName), "");
   EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
   EXPECT_TRUE(reg::Exists(plant::Set("Card2")));
   sheet.Click(IDOK);
@@ -524,19 +526,92 @@ TEST_F(Page, ASetLockedThroughItsAccessPointStaysAndKeepsIt) {
   EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
 }
 
-// The first OK fails on another program's lock. The second meets a configuration that another
-// program has changed since the load: Cancel stays, and No closes the sheet without asking again.
+// Answers the boxes in turn and gives the first one that says `part`.
+CString AnswerUntil(const char* part) {
+  for (int box = 0; box < 3; ++box) {
+    const CString text = ui::Answer(IDOK);
+    if (text.Find(part) >= 0) return text;
+  }
+  ADD_FAILURE() << "no message says " << part;
+  return {};
+}
+
+// Another program has locked MONITOR, though not its set. The user deletes Card2, copies Card as a
+// new "Card2", copies that as "Z", and deletes the new "Card2". OK keeps Card2 for MONITOR and says
+// why, stores Z, and the page lists Card2 again; the next OK ends the sheet.
+TEST_F(Page, ASetThatALockedAccessPointKeepsOutlivesANewSetOfItsName) {
+  reg::Put(plant::Point("MONITOR"), plant::kForeignLock);
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  DeleteSet(sheet, "Card2");
+  ASSERT_TRUE(CopySet(sheet, "Card", "Card2"));
+  ASSERT_TRUE(CopySet(sheet, "Card2", "Z"));
+  DeleteSet(sheet, "Card2");
+
+  sheet.Click(IDOK);
+  const CString message = AnswerUntil("could not be deleted");
+  EXPECT_THAT(message.c_str(), HasSubstr("'Card2' could not be deleted, since an access point that "
+                                         "cannot be changed still uses it."));
+  EXPECT_THAT(message.c_str(), HasSubstr("These access points keep it: MONITOR."));
+  EXPECT_THAT(message.c_str(), HasSubstr("All your other changes were saved."));
+  EXPECT_TRUE(ComesToList(sheet, "Card2"));
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
+  EXPECT_EQ(reg::Get(plant::Set("Card2"), "address"), "2");
+  EXPECT_EQ(reg::Get(plant::Set("Z"), "address"), "1");
+
+  sheet.Click(IDOK);
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
+}
+
+// Another program locks MONITOR, and with it Card2. On MONITOR's page the user deletes Card2 and
+// copies Spare as "Spare 2", which the page gives to MONITOR. OK stores the copy, says that MONITOR
+// keeps Card2 and why, and shows Card2 again; the next OK ends the sheet.
+TEST_F(Page, ALockedAccessPointKeepsItsSetAgainstTheCopyThatThePageGaveIt) {
+  ASSERT_EQ(LogNameLock("MONITOR"), 0);
+  ui::Run run([] { return RunWQPCPanal("MONITOR"); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  DeleteSet(sheet, "Card2");
+  ASSERT_TRUE(CopySet(sheet, "Spare", "Spare 2"));
+  ASSERT_TRUE(WaitUntil([&] { return sheet.Item(IDC_LOG_DEVICE_USED).Text() == "Spare 2"; }));
+
+  sheet.Click(IDOK);
+  ui::WaitForMessage().Screenshot("assignment_kept_message");
+  const CString message = AnswerUntil("instead of");
+  EXPECT_THAT(message.c_str(),
+              HasSubstr("The access point 'MONITOR' keeps 'Card2' instead of 'Spare 2', since "
+                        "another program has locked it. (Error 8204)"));
+  EXPECT_THAT(message.c_str(), HasSubstr("'Card2' could not be deleted"));
+  EXPECT_THAT(message.c_str(), HasSubstr("All your other changes were saved."));
+  EXPECT_EQ(reg::Get(plant::Set("Spare 2"), "address"), "7");
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
+  EXPECT_TRUE(ComesToList(sheet, "Card2"));
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card2");
+  sheet.Screenshot("assignment_kept_page");
+
+  sheet.Click(IDOK);
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
+}
+
+// The first OK fails, since the access point cannot be written, and says that nothing was saved.
+// The second meets a configuration that another program has changed since the load: Cancel stays,
+// and No closes the sheet without asking again.
 TEST_F(Page, ASaveThatFailsOrIsDeclinedKeepsThePageAndItsEditsUntilTheUserLetsGo) {
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
   const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
   sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
-  reg::Put(plant::Point(kDefaultLogName), plant::kForeignLock);
-  sheet.Click(IDOK);
-  ui::Answer(IDOK);
-  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("'Q9ONLINE' could not be changed"));
+  {
+    const ProtectedKey point(plant::Point(kDefaultLogName), Writers::kNobody);
+    sheet.Click(IDOK);
+    ui::Answer(IDOK);
+    EXPECT_THAT(
+        ui::Answer(IDOK).c_str(),
+        HasSubstr("Your changes could not be saved, since 'Q9ONLINE' could not be changed"));
+  }
   EXPECT_EQ(plant::Assignment(kDefaultLogName), "Card");
+  EXPECT_EQ(sheet.Item(IDC_LOG_DEVICE_USED).Text(), "Card2");
 
-  reg::Put(plant::Point(kDefaultLogName), {{kValueLockedByThread, ""}});
   reg::Put(kKeyRoot, {{"LastChangeDate", "2999/12/31 23:59:59:999"}});
   for (const int answer : {IDCANCEL, IDNO}) {
     sheet.Click(IDOK);

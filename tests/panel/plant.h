@@ -54,18 +54,20 @@ inline const reg::Values kForeignLock = {{kValueLockedByApplication, "other.exe"
                                          {kValueLockedByThread, "7"}};
 
 // Q9ONLINE uses Card, MONITOR uses Card2, and nobody uses Modem.
+inline void PutConfiguration() {
+  reg::Put(reg::Path(kKeyNetTypeDefinitions, "BUS"), {{"Alias", "Field bus"}});
+  reg::Put(reg::Path(kKeyNetTypeDefinitions, "DIAL"));
+  reg::Put(Point("Q9ONLINE"),
+           {{"LogDevice", "Card"}, {"CP_TYPE", "BUS"}, {"DescText", "Programming"}});
+  reg::Put(Point("MONITOR"), {{"LogDevice", "Card2"}, {"enable_delete", "true"}});
+  PutSet("Card", {{"address", "1"}});
+  PutSet("Card2", {{"address", "2"}});
+  PutSet("Modem", {{"CP_TYPE", "DIAL"}});
+}
+
 class Test : public ConfigurationTest {
  protected:
-  Test() {
-    reg::Put(reg::Path(kKeyNetTypeDefinitions, "BUS"), {{"Alias", "Field bus"}});
-    reg::Put(reg::Path(kKeyNetTypeDefinitions, "DIAL"));
-    reg::Put(Point("Q9ONLINE"),
-             {{"LogDevice", "Card"}, {"CP_TYPE", "BUS"}, {"DescText", "Programming"}});
-    reg::Put(Point("MONITOR"), {{"LogDevice", "Card2"}, {"enable_delete", "true"}});
-    PutSet("Card", {{"address", "1"}});
-    PutSet("Card2", {{"address", "2"}});
-    PutSet("Modem", {{"CP_TYPE", "DIAL"}});
-  }
+  Test() { PutConfiguration(); }
 };
 
 }  // namespace plant

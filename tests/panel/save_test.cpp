@@ -1,0 +1,553 @@
+// The save against the real server, where other programs have locked what the user changed: what
+// stays, what is stored, and that the order of the user's steps makes no difference.
+#include <chrono>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "base/resource_ids.h"
+#include "panel/q9RegBuf.h"
+#include "plant.h"
+#include "q9ixatdx/q9ixatdx.h"
+#include "support/open_connections.h"
+
+namespace {
+
+using namespace plant;
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+class Saving : public plant::Test {
+ protected:
+  void Load() { ASSERT_EQ(buffer.WQSP_RegistryRead(), 0); }
+  LONG Save() { return buffer.RegistryWrite(failed); }
+
+  CRegBuffer buffer;
+  CString failed;
+};
+
+// The same as another program's LogNameLock, which locks the access point's set too.
+void LockAccessPointAndItsSet(const char* logName) {
+  reg::Put(Point(logName), kForeignLock);
+  reg::Put(Ndi(Assignment(logName)), kForeignLock);
+}
+
+// ---- The roads that lost or misdirected a setting ----
+
+TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
+  using Check = std::function<void(const CRegBuffer&)>;
+  // Modem is locked: Q9ONLINE is given a copy under its name, and its own set is deleted.
+  const auto copyUnderAKeptName = [](CRegBuffer& edited) {
+    edited.LogDeviceDelete("Modem");
+    edited.LogDeviceCopy("Card2", "Modem");
+    edited.LogNameMapLogDevice("Q9ONLINE", "Modem");
+    edited.LogDeviceDelete("Card");
+  };
+  const struct {
+    const char* road;
+    std::function<void()> lock;
+    std::function<void(CRegBuffer&)> steps;
+    Check check;
+  } cases[] = {
+      {"MONITOR locked, Card2 deleted, a new Card2 copied on and deleted again",
+       [] { reg::Put(Point("MONITOR"), kForeignLock); },
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card2");
+         edited.LogDeviceCopy("Card", "Card2");
+         edited.LogDeviceCopy("Card2", "Z");
+         edited.LogDeviceDelete("Card2");
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(),
+                     ElementsAre(FieldsAre("Card2", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_USED,
+                                           CStringList{"MONITOR"}, "")));
+         EXPECT_THAT(saved.UnmetAssignments(), testing::IsEmpty());
+         EXPECT_EQ(Assignment("MONITOR"), "Card2");
+         EXPECT_EQ(reg::Get(Set("Card2"), "address"), "2");
+         EXPECT_EQ(reg::Get(Set("Z"), "address"), "1");
+       }},
+      {"MONITOR and Card2 locked, Card2 deleted, MONITOR given a new copy",
+       [] { LockAccessPointAndItsSet("MONITOR"); },
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card2");
+         edited.LogDeviceCopy("Modem", "Spare 2");
+         edited.LogNameMapLogDevice("MONITOR", "Spare 2");
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(),
+                     ElementsAre(FieldsAre("Card2", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_USED,
+                                           CStringList{"MONITOR"}, "")));
+         EXPECT_THAT(saved.UnmetAssignments(),
+                     ElementsAre(FieldsAre("MONITOR", "Spare 2", "Card2", WQSP_ERR_LOG_NAME_LOCKED,
+                                           IDS_ASSIGNMENT_LOCKED)));
+         EXPECT_EQ(Assignment("MONITOR"), "Card2");
+         EXPECT_EQ(reg::Get(Set("Spare 2"), "CP_TYPE"), "DIAL");
+         EXPECT_TRUE(saved.SavedAnything());
+       }},
+      {"Q9ONLINE given a copy under a kept name, its own set deleted but locked too",
+       [] {
+         reg::Put(Ndi("Modem"), kForeignLock);
+         reg::Put(Ndi("Card"), kForeignLock);
+       },
+       copyUnderAKeptName,
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(),
+                     testing::UnorderedElementsAre(
+                         FieldsAre("Card", WQSP_ERR_LOG_DEVICE_LOCKED, IDS_NOT_DELETED_LOCKED,
+                                   CStringList{"Q9ONLINE"}, ""),
+                         FieldsAre("Modem", WQSP_ERR_LOG_DEVICE_LOCKED, IDS_NOT_DELETED_LOCKED,
+                                   testing::IsEmpty(), "Modem")));
+         EXPECT_THAT(saved.UnmetAssignments(),
+                     ElementsAre(FieldsAre("Q9ONLINE", "Modem", "Card", WQSP_ERR_KEY_EXISTS,
+                                           IDS_ASSIGNMENT_NOT_STORED)));
+         EXPECT_EQ(Assignment("Q9ONLINE"), "Card");
+       }},
+      {"the same, its own set free to go", [] { reg::Put(Ndi("Modem"), kForeignLock); },
+       copyUnderAKeptName,
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.UnmetAssignments(),
+                     ElementsAre(FieldsAre("Q9ONLINE", "Modem", "", WQSP_ERR_KEY_EXISTS,
+                                           IDS_ASSIGNMENT_NOT_STORED)));
+         EXPECT_EQ(Assignment("Q9ONLINE"), "");
+         EXPECT_FALSE(reg::Exists(Set("Card")));
+       }},
+      {"Q9ONLINE's set deleted and its name given to a copy of another set",
+       [] { reg::Put(Ndi("Modem"), kForeignLock); },
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card");
+         edited.LogDeviceCopy("Card2", "Card");
+         edited.LogDeviceDelete("Modem");
+         edited.LogDeviceCopy("Card2", "Modem");
+         edited.LogNameMapLogDevice("Q9ONLINE", "Modem");
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.UnmetAssignments(),
+                     ElementsAre(FieldsAre("Q9ONLINE", "Modem", "", WQSP_ERR_KEY_EXISTS,
+                                           IDS_ASSIGNMENT_NOT_STORED)));
+         EXPECT_EQ(Assignment("Q9ONLINE"), "");
+         EXPECT_EQ(reg::Get(Set("Card"), "address"), "2");
+       }},
+  };
+  for (const auto& [road, lock, steps, check] : cases) {
+    SCOPED_TRACE(road);
+    reg::Erase(kKeyLogNames);
+    reg::Erase(kKeyLogDevices);
+    PutConfiguration();
+    lock();
+    Load();
+    steps(buffer);
+    ASSERT_EQ(Save(), 0) << failed.c_str();
+    check(buffer);
+    EXPECT_FALSE(buffer.m_bEdited);
+    EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), kValueLogDevice), Assignment("MONITOR"));
+    const CStringList stored = Stored();
+    EXPECT_EQ(Save(), 0) << failed.c_str();
+    EXPECT_THAT(buffer.KeptObjects(), testing::IsEmpty());
+    EXPECT_EQ(Stored(), stored);
+  }
+}
+
+// ---- Any steps, any locks ----
+//
+// A run of random steps of the page on a few sets and access points, under random locks of other
+// programs, is saved and checked against the rules that every save must keep. The same final state
+// is then reached by other steps in a fixed order, and must be saved alike. A failure prints the
+// seed and the steps; Q9_SAVE_SEED repeats a run.
+
+// What the user has made of the configuration, as the page's steps leave it.
+struct ModelSet {
+  CString name;
+  bool isNew;
+  CString source;  // of a new one: the stored set that it descends from
+  CString ident;   // a value that tells it apart in the configuration
+  CString netType;
+};
+
+struct ModelPoint {
+  CString name;
+  bool isNew;
+  CString loaded;   // its set at the load
+  CString given;    // in the buffer
+  bool cleared;     // by the deletion of its loaded set
+  CString netType;  // the last assigned set's, which no deletion takes away
+  bool assigned;    // ever, so that it has the value
+};
+
+struct Locks {
+  std::set<CString, LessNoCase> sets, points, talking, fixed;
+};
+
+constexpr const char* kSetNames[] = {"Card", "Card2", "Modem", "Spare", "Z"};
+constexpr const char* kPointNames[] = {"Q9ONLINE", "MONITOR", "BUSY", "NEW"};
+
+void PutRandomConfiguration() {
+  reg::Erase(kKeyLogNames);
+  reg::Erase(kKeyLogDevices);
+  reg::Erase(reg::Path(kKeyRoot, "OpenConnections"));
+  PutConfiguration();
+  PutSet("Spare", {{"address", "7"}});
+  reg::Put(Point("BUSY"), {{"LogDevice", "Modem"}, {"enable_delete", "true"}});
+  reg::Put(Point("Q9ONLINE"), {{"enable_delete", "true"}});
+  for (const char* name : {"Card", "Card2", "Modem", "Spare"})
+    reg::Put(Set(name), {{"ident", name}});
+}
+
+class Edits {
+ public:
+  explicit Edits(std::ostringstream& log) : m_log(log) {
+    for (const char* name : {"Card", "Card2", "Modem", "Spare"}) {
+      m_sets.push_back({name, false, "", name, EqualsNoCase(name, "Modem") ? "DIAL" : "BUS"});
+    }
+    m_points = {{"Q9ONLINE", false, "Card", "Card", false, "BUS", true},
+                {"MONITOR", false, "Card2", "Card2", false, "", true},
+                {"BUSY", false, "Modem", "Modem", false, "", true}};
+  }
+
+  CRegBuffer buffer;
+  std::vector<ModelSet> m_sets;
+  std::vector<ModelPoint> m_points;
+
+  ModelSet* FindSet(const char* name) {
+    const auto found =
+        std::ranges::find_if(m_sets, [&](auto& set) { return EqualsNoCase(set.name, name); });
+    return found == m_sets.end() ? nullptr : &*found;
+  }
+  ModelPoint* FindPoint(const char* name) {
+    const auto found =
+        std::ranges::find_if(m_points, [&](auto& point) { return EqualsNoCase(point.name, name); });
+    return found == m_points.end() ? nullptr : &*found;
+  }
+
+  void Assign(const CString& logName, const CString& logDevice) {
+    ModelPoint* point = FindPoint(logName);
+    if (!point || (!logDevice.IsEmpty() && !FindSet(logDevice))) return;
+    m_log << " assign " << logName.c_str() << "=" << logDevice.c_str() << ";";
+    ASSERT_EQ(buffer.LogNameMapLogDevice(logName, logDevice), 0);
+    point->given = logDevice;
+    point->cleared = false;
+    point->assigned = true;
+    if (!logDevice.IsEmpty()) point->netType = FindSet(logDevice)->netType;
+  }
+
+  void DeleteSet(const CString& logDevice) {
+    const ModelSet* set = FindSet(logDevice);
+    if (!set) return;
+    m_log << " delete " << logDevice.c_str() << ";";
+    ASSERT_EQ(buffer.LogDeviceDelete(logDevice), 0);
+    for (ModelPoint& point : m_points) {
+      if (!EqualsNoCase(point.given, logDevice)) continue;
+      point.given = "";
+      point.cleared = !set->isNew && !point.isNew && EqualsNoCase(point.loaded, logDevice);
+    }
+    std::erase_if(m_sets, [&](const ModelSet& each) { return EqualsNoCase(each.name, logDevice); });
+  }
+
+  void Copy(const CString& from, const CString& to, const CString& ident) {
+    const ModelSet* source = FindSet(from);
+    if (!source || FindSet(to)) return;
+    m_log << " copy " << from.c_str() << ">" << to.c_str() << ";";
+    ASSERT_EQ(buffer.LogDeviceCopy(from, to), 0);
+    ASSERT_EQ(buffer.LogDeviceSetValue(to, "ident", ident), 0);
+    m_sets.push_back(
+        {to, true, source->isNew ? source->source : source->name, ident, source->netType});
+  }
+
+  void AddPoint(const CString& logName) {
+    if (FindPoint(logName)) return;
+    m_log << " add " << logName.c_str() << ";";
+    ASSERT_EQ(buffer.LogNameCreate(logName), 0);
+    m_points.push_back({logName, true, "", "", false, "", false});
+  }
+
+  void SetNetType(const CString& logName, const CString& netType) {
+    m_log << " type " << logName.c_str() << "=" << netType.c_str() << ";";
+    ASSERT_EQ(buffer.LogNameSetValue(logName, kValueCpType, netType), 0);
+    FindPoint(logName)->netType = netType;
+  }
+
+  void DeletePoint(const CString& logName) {
+    if (!FindPoint(logName)) return;
+    m_log << " remove " << logName.c_str() << ";";
+    ASSERT_EQ(buffer.LogNameDelete(logName), 0);
+    std::erase_if(m_points,
+                  [&](const ModelPoint& each) { return EqualsNoCase(each.name, logName); });
+  }
+
+ private:
+  std::ostringstream& m_log;
+};
+
+// The state that a run of steps has left, reached again by other steps in a fixed order: copies of
+// the sources under passing names, the deletions, the copies under their own names, the access
+// points, the assignments.
+void Replay(Edits& done, Edits& again) {
+  std::vector<CString> passing;
+  for (const ModelSet& set : done.m_sets) {
+    if (!set.isNew) continue;
+    again.Copy(set.source, "~" + set.name, "passing");
+  }
+  for (const char* name : {"Card", "Card2", "Modem", "Spare"}) {
+    const auto kept = std::ranges::find_if(done.m_sets, [&](const ModelSet& set) {
+      return !set.isNew && EqualsNoCase(set.name, name);
+    });
+    if (kept == done.m_sets.end()) again.DeleteSet(name);
+  }
+  for (const ModelSet& set : done.m_sets) {
+    if (!set.isNew) continue;
+    again.Copy("~" + set.name, set.name, set.ident);
+    again.DeleteSet("~" + set.name);
+  }
+  for (const char* name : {"Q9ONLINE", "MONITOR", "BUSY"}) {
+    const auto kept = std::ranges::find_if(done.m_points, [&](const ModelPoint& point) {
+      return !point.isNew && EqualsNoCase(point.name, name);
+    });
+    if (kept == done.m_points.end()) again.DeletePoint(name);
+  }
+  for (const ModelPoint& point : done.m_points) {
+    if (point.isNew) again.AddPoint(point.name);
+  }
+  for (const ModelPoint& point : done.m_points) {
+    const ModelPoint& now = *again.FindPoint(point.name);
+    const bool differs =
+        now.cleared || now.assigned != point.assigned || !EqualsNoCase(now.given, point.given);
+    if (!point.cleared && differs) {
+      again.Assign(point.name, point.given);
+    }
+    if (!point.netType.IsEmpty() && !EqualsNoCase(now.netType, point.netType)) {
+      again.SetNetType(point.name, point.netType);
+    }
+  }
+}
+
+CStringList Sorted(CStringList names) {
+  std::ranges::sort(names, LessNoCase());
+  return names;
+}
+
+CStringList Notes(const CRegBuffer& buffer) {
+  CStringList notes;
+  for (const KeptObject& kept : buffer.KeptObjects()) {
+    notes.push_back(Format("kept %s %ld %u %s", kept.name.c_str(), kept.reason, kept.why,
+                           kept.notMade.c_str()));
+  }
+  for (const UnmetAssignment& unmet : buffer.UnmetAssignments()) {
+    notes.push_back(Format("unmet %s %s>%s %ld %u", unmet.logName.c_str(), unmet.given.c_str(),
+                           unmet.now.c_str(), unmet.reason, unmet.why));
+  }
+  return Sorted(notes);
+}
+
+CString Ident(const char* logDevice) {
+  return reg::Get(Set(logDevice), "ident").value_or("(none)");
+}
+
+// The rules that a save must keep, checked against what the configuration holds afterwards.
+void CheckRules(const Edits& run, const Locks& locks,
+                const std::map<CString, CStringList, LessNoCase>& lockedSets,
+                const std::map<CString, CString, LessNoCase>& storedBefore) {
+  const auto storedSet = [&](const char* logName) {
+    const auto found = storedBefore.find(logName);
+    return found == storedBefore.end() ? CString() : found->second;
+  };
+  const auto isPinned = [&](const CString& logName) {
+    return locks.points.contains(logName) || locks.talking.contains(logName);
+  };
+  // Nothing that another program holds changes.
+  for (const auto& [logDevice, dump] : lockedSets) {
+    EXPECT_EQ(reg::Dump(Set(logDevice)), dump) << "locked " << logDevice.c_str();
+  }
+  for (const CString& logName : locks.points) {
+    EXPECT_EQ(Assignment(logName), storedSet(logName).IsEmpty() ? "(no value)" : storedSet(logName))
+        << "locked " << logName.c_str();
+  }
+  for (const auto& [logName, stored] : storedBefore) {
+    const bool deleted = !std::ranges::any_of(run.m_points, [&](const ModelPoint& point) {
+      return !point.isNew && EqualsNoCase(point.name, logName);
+    });
+    const bool stays = isPinned(logName) || locks.fixed.contains(logName);
+    const bool replaced = std::ranges::any_of(run.m_points, [&](const ModelPoint& point) {
+      return point.isNew && EqualsNoCase(point.name, logName);
+    });
+    if (deleted && !replaced) {
+      EXPECT_EQ(reg::Exists(Point(logName)), stays) << "deleted " << logName.c_str();
+    }
+    if (isPinned(logName)) {
+      EXPECT_EQ(Assignment(logName), stored) << logName.c_str();
+    }
+  }
+  // A deleted set stays exactly when a lock or an access point that stays holds it.
+  for (const char* logDevice : {"Card", "Card2", "Modem", "Spare"}) {
+    const bool deleted = !std::ranges::any_of(run.m_sets, [&](const ModelSet& set) {
+      return !set.isNew && EqualsNoCase(set.name, logDevice);
+    });
+    if (!deleted) {
+      EXPECT_EQ(Ident(logDevice), logDevice);
+      continue;
+    }
+    bool held = locks.sets.contains(logDevice);
+    for (const auto& [logName, stored] : storedBefore) {
+      const bool pointDeleted = !std::ranges::any_of(run.m_points, [&](const ModelPoint& point) {
+        return !point.isNew && EqualsNoCase(point.name, logName);
+      });
+      const bool stays = isPinned(logName) || (pointDeleted && locks.fixed.contains(logName));
+      held |= stays && EqualsNoCase(stored, logDevice);
+    }
+    EXPECT_EQ(Ident(logDevice) == logDevice, held) << "deleted " << logDevice;
+  }
+  // A new copy is stored unless its name stays taken.
+  for (const ModelSet& set : run.m_sets) {
+    if (!set.isNew) continue;
+    const bool taken = Ident(set.name) == set.name;
+    if (!taken) {
+      EXPECT_EQ(Ident(set.name), set.ident) << "copy " << set.name.c_str();
+    }
+  }
+  // Each access point ends on what the user gave it where that could be stored, else on its stored
+  // set if that stays, else on none; and none on a set that is missing.
+  for (const ModelPoint& point : run.m_points) {
+    // A new one under the name of one that stays is not made.
+    if (point.isNew && storedBefore.contains(point.name) &&
+        (isPinned(point.name) || locks.fixed.contains(point.name))) {
+      continue;
+    }
+    if (!reg::Exists(Point(point.name))) {
+      ADD_FAILURE() << "missing " << point.name.c_str();
+      continue;
+    }
+    const CString now = reg::Get(Point(point.name), kValueLogDevice).value_or("");
+    if (!now.IsEmpty()) {
+      EXPECT_TRUE(reg::Exists(Set(now))) << point.name.c_str() << " on " << now.c_str();
+    }
+    if (!point.isNew && isPinned(point.name)) continue;
+    const CString loaded = point.isNew ? CString() : storedSet(point.name);
+    const ModelSet* given = point.cleared ? nullptr : const_cast<Edits&>(run).FindSet(point.given);
+    CString expected;
+    if (point.cleared) {
+      expected = Ident(point.loaded) == point.loaded ? point.loaded : CString();
+    } else if (point.given.IsEmpty()) {
+      expected = "";
+    } else if (given && Ident(given->name) == given->ident) {
+      expected = given->name;
+    } else if (!loaded.IsEmpty() && Ident(loaded) == loaded) {
+      expected = loaded;
+    }
+    EXPECT_EQ(now, expected) << point.name.c_str();
+  }
+}
+
+TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
+  const char* fixed = std::getenv("Q9_SAVE_SEED");
+  const unsigned seed =
+      fixed ? std::stoul(fixed)
+            : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::mt19937 random(seed);
+  const auto pick = [&](const auto& choices) {
+    return CString(
+        choices[std::uniform_int_distribution<size_t>(0, std::size(choices) - 1)(random)]);
+  };
+  const auto chance = [&](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+  int runs = 0;
+  while (std::chrono::steady_clock::now() < deadline && !HasFailure()) {
+    ++runs;
+    std::ostringstream log;
+    log << "seed " << seed << ", run " << runs << ":";
+
+    // The steps
+    PutRandomConfiguration();
+    Edits run(log);
+    ASSERT_EQ(run.buffer.WQSP_RegistryRead(), 0);
+    int copies = 0;
+    for (int step = std::uniform_int_distribution<int>(1, 8)(random); step > 0; --step) {
+      switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+        case 0:
+        case 1:
+          run.Assign(pick(kPointNames), chance(20) ? CString() : pick(kSetNames));
+          break;
+        case 2:
+          run.DeleteSet(pick(kSetNames));
+          break;
+        case 3:
+          run.Copy(pick(kSetNames), pick(kSetNames), Format("copy %d", ++copies));
+          break;
+        case 4:
+          run.AddPoint(pick(kPointNames));
+          break;
+        case 5:
+          run.DeletePoint(pick(kPointNames));
+          break;
+      }
+    }
+
+    // Other programs
+    Locks locks;
+    for (const char* logDevice : {"Card", "Card2", "Modem", "Spare"}) {
+      if (chance(20)) locks.sets.insert(logDevice);
+    }
+    std::map<CString, CString, LessNoCase> storedBefore;
+    for (const char* logName : {"Q9ONLINE", "MONITOR", "BUSY"}) {
+      storedBefore[logName] = Assignment(logName);
+      if (chance(15)) locks.points.insert(logName);
+      if (chance(10)) {
+        locks.points.insert(logName);
+        locks.sets.insert(Assignment(logName));
+      }
+      if (chance(10)) locks.talking.insert(logName);
+      if (chance(15)) locks.fixed.insert(logName);
+    }
+    const auto putLocks = [&] {
+      for (const CString& logDevice : locks.sets) {
+        log << " lock " << logDevice.c_str() << ";";
+        reg::Put(Ndi(logDevice), kForeignLock);
+      }
+      for (const CString& logName : locks.points) reg::Put(Point(logName), kForeignLock);
+      for (const CString& logName : locks.talking)
+        SetOpenConnections(Through::kLogName, logName, 1);
+      for (const CString& logName : locks.fixed)
+        reg::Put(Point(logName), {{"enable_delete", "false"}});
+    };
+    putLocks();
+    for (const CString& logName : locks.points) log << " lock " << logName.c_str() << ";";
+    for (const CString& logName : locks.talking) log << " talking " << logName.c_str() << ";";
+    for (const CString& logName : locks.fixed) log << " fixed " << logName.c_str() << ";";
+    SCOPED_TRACE(log.str());
+    std::map<CString, CStringList, LessNoCase> lockedSets;
+    for (const CString& logDevice : locks.sets) lockedSets[logDevice] = reg::Dump(Set(logDevice));
+
+    // The save, and the rules
+    ASSERT_EQ(run.buffer.RegistryWrite(failed), 0) << failed.c_str();
+    CheckRules(run, locks, lockedSets, storedBefore);
+    const CStringList saved = Stored();
+    const CStringList notes = Notes(run.buffer);
+
+    // The page shows what is stored, and the next OK has nothing left to do.
+    EXPECT_EQ(Sorted(run.buffer.LogNames()), Sorted(reg::SubKeysOf(kKeyLogNames)));
+    EXPECT_EQ(Sorted(run.buffer.LogDevices()), Sorted(reg::SubKeysOf(kKeyLogDevices)));
+    for (const CString& logName : run.buffer.LogNames()) {
+      EXPECT_EQ(run.buffer.Text(LogNameKey(logName), kValueLogDevice),
+                reg::Get(Point(logName), kValueLogDevice).value_or(""));
+    }
+    EXPECT_EQ(run.buffer.RegistryWrite(failed), 0) << failed.c_str();
+    EXPECT_THAT(Notes(run.buffer), testing::IsEmpty());
+    EXPECT_EQ(Stored(), saved);
+
+    // The same final state, reached in a fixed order
+    std::ostringstream replayLog;
+    PutRandomConfiguration();
+    Edits again(replayLog);
+    ASSERT_EQ(again.buffer.WQSP_RegistryRead(), 0);
+    Replay(run, again);
+    putLocks();
+    SCOPED_TRACE("replayed as:" + replayLog.str());
+    ASSERT_EQ(again.buffer.RegistryWrite(failed), 0) << failed.c_str();
+    EXPECT_EQ(Stored(), saved);
+    EXPECT_EQ(Notes(again.buffer), notes);
+  }
+  RecordProperty("runs", runs);
+  std::printf("%d runs from seed %u\n", runs, seed);
+}
+
+}  // namespace
