@@ -5,8 +5,9 @@
 // on the locks of other programs and on the buffer's final state, never on the order of the user's
 // steps; and objects are told apart by what they are, the stored one of a name or a new one of the
 // buffer, never by a name that another object may carry by then.
-// - Nothing that another program has locked changes: a locked set keeps its existence and values, a
-//   locked access point its existence and its set. An access point that is communicating, or whose
+// - Nothing that another program has locked changes: a locked set keeps its existence and values
+//   (but for the board state that the panel refreshes), a locked access point its existence and
+//   its set. An access point that is communicating, or whose
 //   deletion the configuration refuses, keeps its set too.
 // - A stored set stays while such an access point has it, or when its deletion is refused.
 // - A new copy or access point is not made under a name that stays taken.
@@ -169,7 +170,7 @@ class CRegBuffer::Save {
   CRegBuffer& m_buffer;
   std::map<CString, CString, LessNoCase> m_storedSets;  // of access points, read when needed
   std::map<CString, Pin, LessNoCase> m_pins;
-  KeptIndex m_keptSets;                                 // and sets whose values stay
+  KeptIndex m_keptSets;
   KeptIndex m_keptLogNames;                             // whose deletion was refused
   std::map<CString, LONG, LessNoCase> m_droppedCopies;  // and why
   NameSet m_droppedLogNames;
@@ -443,7 +444,8 @@ LONG CRegBuffer::Save::CreateLogNames(CString& failed) {
   return ERROR_SUCCESS;
 }
 
-// The values of a set that another program has locked stay as they are.
+// The values of a set that another program has locked stay as they are. The board state that the
+// panel refreshes in every set is no edit of the user's, and needs no test of the lock.
 LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
   for (const CString& logDevice : m_buffer.LogDevices()) {
     CRegKey* key = m_buffer.M_Find(LogDeviceKey(logDevice));
@@ -452,11 +454,11 @@ LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
     if ((!IsStoredObject(*key) && !isMade) || (!HasMarks(key, false) && !HasMarks(ndi, false))) {
       continue;
     }
-    LONG result = isMade ? ERROR_SUCCESS : CheckLogDeviceLock(logDevice);
+    const bool isEdited = !isMade && (HasMarks(key, true) || HasMarks(ndi, true));
+    LONG result = isEdited ? CheckLogDeviceLock(logDevice) : ERROR_SUCCESS;
     if (result == WQSP_ERR_LOG_DEVICE_LOCKED) {
-      if (HasMarks(key, true) || HasMarks(ndi, true)) {
-        Keep(m_keptSets, logDevice, result, IDS_VALUES_KEPT_LOCKED);
-      }
+      m_buffer.m_kept.push_back(
+          {.name = logDevice, .reason = result, .why = IDS_VALUES_KEPT_LOCKED});
       continue;
     }
     if (!result) result = Write(key, kLogDeviceValues, logDevice);

@@ -128,6 +128,19 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
          EXPECT_EQ(Assignment("Q9ONLINE"), "");
          EXPECT_EQ(reg::Get(Set("Card"), "address"), "2");
        }},
+      {"Card edited while another program has locked it",
+       [] { reg::Put(Ndi("Card"), kForeignLock); },
+       [](CRegBuffer& edited) {
+         edited.LogDeviceSetValue("Card", "address", "9");
+         edited.LogDeviceSetValue("Card2", "address", "8");
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(),
+                     ElementsAre(FieldsAre("Card", WQSP_ERR_LOG_DEVICE_LOCKED,
+                                           IDS_VALUES_KEPT_LOCKED, testing::IsEmpty(), "")));
+         EXPECT_EQ(reg::Get(Set("Card"), "address"), "1");
+         EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
+       }},
   };
   for (const auto& [road, lock, steps, check] : cases) {
     SCOPED_TRACE(road);
