@@ -173,7 +173,6 @@ class CRegBuffer::Save {
   KeptIndex m_keptSets;
   KeptIndex m_keptLogNames;                             // whose deletion was refused
   std::map<CString, LONG, LessNoCase> m_droppedCopies;  // and why
-  NameSet m_droppedLogNames;
   NameSet m_madeCopies;
   NameSet m_madeLogNames;
   NameSet m_deletedLogNames;
@@ -270,7 +269,6 @@ void CRegBuffer::Save::DropCopy(const CString& logDevice, LONG reason, UINT why)
 
 void CRegBuffer::Save::DropLogName(const CString& logName, LONG reason, UINT why) {
   Drop(logName, m_keptLogNames, reason, why);
-  m_droppedLogNames.insert(logName);
 }
 
 LONG CRegBuffer::Save::Write(CRegKey* key, const ValueStore& store, const CString& object,
