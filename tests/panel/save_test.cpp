@@ -191,8 +191,8 @@ struct Locks {
   std::set<CString, LessNoCase> sets, points, talking, fixed;
 };
 
-constexpr const char* kSetNames[] = {"Card", "Card2", "Modem", "Spare", "Z"};
-constexpr const char* kPointNames[] = {"Q9ONLINE", "MONITOR", "BUSY", "NEW"};
+constexpr const char* kSetNames[] = {"Card", "Card2", "Modem", "Spare", "Z", "card2"};
+constexpr const char* kPointNames[] = {"Q9ONLINE", "MONITOR", "BUSY", "NEW", "Monitor"};
 
 void PutRandomConfiguration() {
   reg::Erase(kKeyLogNames);
@@ -351,6 +351,11 @@ CStringList Notes(const CRegBuffer& buffer) {
   return Sorted(notes);
 }
 
+CStringList InLowerCase(CStringList lines) {
+  for (CString& line : lines) line = ToLower(line);
+  return lines;
+}
+
 CString Ident(const char* logDevice) {
   return reg::Get(Set(logDevice), "ident").value_or("(none)");
 }
@@ -371,8 +376,8 @@ void CheckRules(const Edits& run, const Locks& locks,
     EXPECT_EQ(reg::Dump(Set(logDevice)), dump) << "locked " << logDevice.c_str();
   }
   for (const CString& logName : locks.points) {
-    EXPECT_EQ(Assignment(logName), storedSet(logName).IsEmpty() ? "(no value)" : storedSet(logName))
-        << "locked " << logName.c_str();
+    const CString stored = storedSet(logName).IsEmpty() ? "(no value)" : storedSet(logName);
+    EXPECT_TRUE(EqualsNoCase(Assignment(logName), stored)) << "locked " << logName.c_str();
   }
   for (const auto& [logName, stored] : storedBefore) {
     const bool deleted = !std::ranges::any_of(run.m_points, [&](const ModelPoint& point) {
@@ -386,7 +391,7 @@ void CheckRules(const Edits& run, const Locks& locks,
       EXPECT_EQ(reg::Exists(Point(logName)), stays) << "deleted " << logName.c_str();
     }
     if (isPinned(logName)) {
-      EXPECT_EQ(Assignment(logName), stored) << logName.c_str();
+      EXPECT_TRUE(EqualsNoCase(Assignment(logName), stored)) << logName.c_str();
     }
   }
   // A deleted set stays exactly when a lock or an access point that stays holds it.
@@ -406,12 +411,12 @@ void CheckRules(const Edits& run, const Locks& locks,
       const bool stays = isPinned(logName) || (pointDeleted && locks.fixed.contains(logName));
       held |= stays && EqualsNoCase(stored, logDevice);
     }
-    EXPECT_EQ(Ident(logDevice) == logDevice, held) << "deleted " << logDevice;
+    EXPECT_EQ(EqualsNoCase(Ident(logDevice), logDevice), held) << "deleted " << logDevice;
   }
   // A new copy is stored unless its name stays taken.
   for (const ModelSet& set : run.m_sets) {
     if (!set.isNew) continue;
-    const bool taken = Ident(set.name) == set.name;
+    const bool taken = EqualsNoCase(Ident(set.name), set.name);
     if (!taken) {
       EXPECT_EQ(Ident(set.name), set.ident) << "copy " << set.name.c_str();
     }
@@ -437,15 +442,16 @@ void CheckRules(const Edits& run, const Locks& locks,
     const ModelSet* given = point.cleared ? nullptr : const_cast<Edits&>(run).FindSet(point.given);
     CString expected;
     if (point.cleared) {
-      expected = Ident(point.loaded) == point.loaded ? point.loaded : CString();
+      expected = EqualsNoCase(Ident(point.loaded), point.loaded) ? point.loaded : CString();
     } else if (point.given.IsEmpty()) {
       expected = "";
     } else if (given && Ident(given->name) == given->ident) {
       expected = given->name;
-    } else if (!loaded.IsEmpty() && Ident(loaded) == loaded) {
+    } else if (!loaded.IsEmpty() && EqualsNoCase(Ident(loaded), loaded)) {
       expected = loaded;
     }
-    EXPECT_EQ(now, expected) << point.name.c_str();
+    EXPECT_TRUE(EqualsNoCase(now, expected))
+        << point.name.c_str() << " on " << now.c_str() << ", not " << expected.c_str();
   }
 }
 
@@ -555,9 +561,11 @@ TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
     Replay(run, again);
     putLocks();
     SCOPED_TRACE("replayed as:" + replayLog.str());
+    // A name that the user typed in other case may be stored so: the steps could not always repeat
+    // that, and the configuration does not tell the difference.
     ASSERT_EQ(again.buffer.RegistryWrite(failed), 0) << failed.c_str();
-    EXPECT_EQ(Stored(), saved);
-    EXPECT_EQ(Notes(again.buffer), notes);
+    EXPECT_EQ(InLowerCase(Stored()), InLowerCase(saved));
+    EXPECT_EQ(InLowerCase(Notes(again.buffer)), InLowerCase(notes));
   }
   RecordProperty("runs", runs);
   std::printf("%d runs from seed %u\n", runs, seed);
