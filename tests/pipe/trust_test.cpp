@@ -182,6 +182,8 @@ TEST_F(Trust, AStandInThatIsNotTheClientsOwnUserAtItsLevelGetsNoRequest) {
   };
   for (const auto& [what, security, runBy] : cases) {
     g_traced.clear();
+    g_pMailSlot.Reset();
+    g_pAdmMailSlot.reset();
     ScriptedPeer peer(ScriptedPeer::kConfiguration, PIPE_UNLIMITED_INSTANCES, security),
         elevation(ScriptedPeer::kElevation, PIPE_UNLIMITED_INSTANCES, security);
     peer.ScriptPings();
