@@ -28,11 +28,24 @@ CString FullPath(const CString& path) {
       [&](char* buffer, DWORD size) { return GetFullPathNameA(path, size, buffer, nullptr); });
 }
 
-CString LongPath(const CString& path) {
-  const CString expanded =
-      AskText([&](char* buffer, DWORD size) { return GetLongPathNameA(path, buffer, size); });
-  // A file that is not there has no long name; its path stays as it is and leads to nothing.
-  return expanded.IsEmpty() ? path : expanded;
+// The short form of the file's own path, or the path itself where its disk keeps no short names.
+CString ShortPath(const CString& path) {
+  const CString shortened =
+      AskText([&](char* buffer, DWORD size) { return GetShortPathNameA(path, buffer, size); });
+  return shortened.IsEmpty() ? path : shortened;
+}
+
+// Whether each part of `path` is the long or the short name of that part of the file's path.
+bool SpellsFile(const CString& path, const CString& file, const CString& shortFile) {
+  const CStringList parts = Split(path, "\\"), longNames = Split(file, "\\"),
+                    shortNames = Split(shortFile, "\\");
+  if (parts.size() != longNames.size() || parts.size() != shortNames.size()) return false;
+  for (size_t at = 0; at < parts.size(); ++at) {
+    if (!EqualsNoCase(parts[at], longNames[at]) && !EqualsNoCase(parts[at], shortNames[at])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 UniqueHandle OpenForIdentity(const char* path) {
@@ -64,17 +77,19 @@ CString LocalFixedPath(const char* path) {
   if (!IsDriveRoot(text) || GetDriveTypeA(text.Left(3)) != DRIVE_FIXED) return {};
   // A reserved name such as "C:\x\COM1" would turn into a device path.
   const CString full = FullPath(text);
-  return IsDriveRoot(full) ? LongPath(full) : CString();
+  return IsDriveRoot(full) ? full : CString();
 }
 
 bool IsSameLocalFile(const char* image, const char* expected) {
   // A path of another machine would have this PC log on there, and that machine could answer for
-  // any file. So the image is judged as text before anything is opened.
+  // any file. So the image is judged as text before anything is opened, and its folders are not
+  // looked into even for their long names: the file's own short names stand in for that.
   const CString imagePath = LocalFixedPath(image);
   if (imagePath.IsEmpty() || IsEmpty(expected)) return false;
   const UniqueHandle found = OpenForIdentity(expected);
-  if (!found || !EqualsNoCase(imagePath, LocalFixedPath(FinalPath(found.Get())))) return false;
-  // The same spelling on a disk of this PC: what lies there must be what the search found.
+  const CString file = found ? LocalFixedPath(FinalPath(found.Get())) : CString();
+  if (file.IsEmpty() || !SpellsFile(imagePath, file, ShortPath(file))) return false;
+  // The same file's name on a disk of this PC: what lies there must be what the search found.
   const UniqueHandle running = OpenForIdentity(imagePath);
   return running && AreOneFile(running.Get(), found.Get());
 }

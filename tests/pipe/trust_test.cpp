@@ -38,8 +38,8 @@ constexpr DWORD kSystem = SECURITY_MANDATORY_SYSTEM_RID;
 
 CString FolderOf(const CString& path) { return path.Left(path.ReverseFind('\\')); }
 
-// Every path whose files a call reaches, and every root whose drive type is asked. A share's root
-// is answered by the share's machine already.
+// Every path whose files or folders a call reaches, and every root whose drive type is asked. A
+// share's root is answered by the share's machine already.
 std::vector<CString> g_reached;
 const auto g_createFile =
     FindEntry<decltype(CreateFileA)>(GetModuleHandleA("kernel32.dll"), "CreateFileA");
@@ -48,11 +48,11 @@ HANDLE WINAPI SeeCreateFile(const char* path, DWORD access, DWORD share, SECURIT
   g_reached.push_back(path);
   return g_createFile(path, access, share, sa, disposition, flags, model);
 }
-const auto g_longPath =
-    FindEntry<decltype(GetLongPathNameA)>(GetModuleHandleA("kernel32.dll"), "GetLongPathNameA");
-DWORD WINAPI SeeLongPath(const char* path, char* buffer, DWORD size) {
+const auto g_shortPath =
+    FindEntry<decltype(GetShortPathNameA)>(GetModuleHandleA("kernel32.dll"), "GetShortPathNameA");
+DWORD WINAPI SeeShortPath(const char* path, char* buffer, DWORD size) {
   g_reached.push_back(path);
-  return g_longPath(path, buffer, size);
+  return g_shortPath(path, buffer, size);
 }
 // M: is a mapped drive and R: a removable one; Wine has neither.
 const auto g_driveType =
@@ -88,6 +88,8 @@ TEST(TrustRule, GoesByTheProgramOrByAnOwnerThatCouldDoHarmAnyway) {
       {"ours, spelled otherwise",
        run("\\\\?\\" + ToLower(FolderOf(expected)) + "/./PIPE_WITNESS.EXE"), true},
       {"ours, by its short name", run(shortName), true},
+      {"ours, by its short name in a long folder",
+       run(FolderOf(expected) + "\\" + LastPathPart(shortName)), true},
       {"ours, owner and label unknown", {.program = expected}, true},
       {"ours, but missing", run(missing), false, {}, missing},
       // Nothing of another machine, removable disk or device is opened, not even the copy there.
@@ -96,7 +98,13 @@ TEST(TrustRule, GoesByTheProgramOrByAnOwnerThatCouldDoHarmAnyway) {
       {"a share, with slashes", run("//host/share/pipe_witness.exe"), false},
       {"a device path", run(R"(\\?\GLOBALROOT\Device\Mup\host\pipe_witness.exe)"), false},
       {"a mapped drive", run(R"(M:\host\pipe_witness.exe)"), false},
+      {"a mapped drive, where the search found ours",
+       run(R"(M:\host\pipe_witness.exe)"),
+       false,
+       {},
+       R"(M:\host\pipe_witness.exe)"},
       {"a removable disk", run(R"(R:\host\pipe_witness.exe)"), false},
+      {"a folder of this PC that is not ours", run(R"(C:\host\pipe_witness.exe)"), false},
 
       {"the client's user, at its level", made(kClient, kHigh), true},
       {"the client's user, above its level", made(kClient, kSystem), true},
@@ -114,8 +122,8 @@ TEST(TrustRule, GoesByTheProgramOrByAnOwnerThatCouldDoHarmAnyway) {
       {"nothing known, of either", {}, false, {}},
   };
 
-  const ImportHook files("CreateFileA", SeeCreateFile), longNames("GetLongPathNameA", SeeLongPath),
-      drives("GetDriveTypeA", SeeDriveType);
+  const ImportHook files("CreateFileA", SeeCreateFile), drives("GetDriveTypeA", SeeDriveType),
+      shortNames("GetShortPathNameA", SeeShortPath);
   for (const auto& [what, server, trusted, client, expectedProgram] : cases) {
     g_reached.clear();
     const CString program = expectedProgram.IsEmpty() ? expected : expectedProgram;
@@ -161,6 +169,13 @@ TEST_F(Trust, AStandInOfTheClientsOwnUserIsTrusted) {
   EXPECT_EQ(peer.TakeRequests(), std::vector<wire::Bytes>{"\x10"});
 }
 
+// A peer makes its next instance only once a client has taken the last one.
+template <class Connect>
+LONG OnceFree(const char* pipe, Connect connect) {
+  WaitNamedPipeA(pipe, 10'000);
+  return connect();
+}
+
 // Wine lets a pipe's maker name any owner, and runs the suite at high integrity.
 TEST_F(Trust, AStandInThatIsNotTheClientsOwnUserAtItsLevelGetsNoRequest) {
   ASSERT_EQ(OwnLevel(), "S-1-16-12288");
@@ -187,8 +202,12 @@ TEST_F(Trust, AStandInThatIsNotTheClientsOwnUserAtItsLevelGetsNoRequest) {
     ScriptedPeer peer(ScriptedPeer::kConfiguration, PIPE_UNLIMITED_INSTANCES, security),
         elevation(ScriptedPeer::kElevation, PIPE_UNLIMITED_INSTANCES, security);
     peer.ScriptPings();
-    const LONG results[] = {WQSP_GetMailSlot(), WQSP_StartServer(), CQ9IxaMailSlot().Initialize(),
-                            WQSP_GetAdmMailSlot(), CQ9IxaAdm32MailSlot().Initialize()};
+    const LONG results[] = {
+        OnceFree(kConfigurationPipe, WQSP_GetMailSlot),
+        OnceFree(kConfigurationPipe, WQSP_StartServer),
+        OnceFree(kConfigurationPipe, [] { return CQ9IxaMailSlot().Initialize(); }),
+        OnceFree(kElevationPipe, WQSP_GetAdmMailSlot),
+        OnceFree(kElevationPipe, [] { return CQ9IxaAdm32MailSlot().Initialize(); })};
     EXPECT_THAT(results, testing::Each(LONG{ERROR_ACCESS_DENIED})) << what;
     EXPECT_FALSE(g_pMailSlot || g_pAdmMailSlot) << what;
     EXPECT_TRUE(WaitUntil([&] { return peer.ClientCount() == 0 && elevation.ClientCount() == 0; }));
