@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/trace.h"
 #include "framework/handle.h"
 #include "pipe/endpoints.h"
 
@@ -17,8 +18,9 @@ void LetGoOfStarter() {
 }
 
 Listening FirstInstanceFailed(DWORD error) {
-  return error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY ? Listening::kNameTaken
-                                                                  : Listening::kFailed;
+  if (error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY) return Listening::kNameTaken;
+  TRACE_ERROR("cannot make the pipe, error %lu", error);
+  return Listening::kFailed;
 }
 
 int LeaveThePipeToItsHolder() {

@@ -14,7 +14,7 @@ void SignalReady();
 enum class Listening { kStarted, kNameTaken, kFailed };
 
 // After its first instance of the pipe could not be made, with `error`: whoever made the pipe first
-// refuses us more instances, or has left no room for them.
+// refuses us more instances, or has left no room for them. Any other failure is traced.
 Listening FirstInstanceFailed(DWORD error);
 
 // What a server that finds its name taken does: the clients that wait go to the pipe, and find out

@@ -59,8 +59,11 @@ void LetClientsSeeWhoServes() {
 UniqueHandle CreateInstance(DWORD flags = 0) {
   UniqueLocal descriptor;
   // An empty text would make a descriptor without an access list, which lets everyone do anything.
+  // Whatever failed before must not pass for the reason: a stale 5 would say that the pipe is
+  // another's.
   if (PipeAccess().IsEmpty() || !ConvertStringSecurityDescriptorToSecurityDescriptorA(
                                     PipeAccess(), SDDL_REVISION_1, descriptor.Put(), nullptr)) {
+    SetLastError(ERROR_INVALID_SECURITY_DESCR);
     return {};
   }
   SECURITY_ATTRIBUTES security = {sizeof security, descriptor.Get(), FALSE};
@@ -70,14 +73,16 @@ UniqueHandle CreateInstance(DWORD flags = 0) {
       PIPE_UNLIMITED_INSTANCES, kMaxMessageSize, kMaxMessageSize, 0, &security));
 }
 
+template <void (*Work)(UniqueHandle)>
+DWORD WINAPI RunOnThread(void* handle) {
+  Work(UniqueHandle(handle));
+  return 0;
+}
+
 // Hands the pipe over to a new thread that runs `Work`. After a failure it is still the caller's.
 template <void (*Work)(UniqueHandle)>
 bool StartThread(UniqueHandle* pipe) {
-  const auto entry = [](void* handle) -> DWORD {
-    Work(UniqueHandle(handle));
-    return 0;
-  };
-  const UniqueHandle thread(CreateThread(nullptr, 0, entry, pipe->Get(), 0, nullptr));
+  const UniqueHandle thread(CreateThread(nullptr, 0, RunOnThread<Work>, pipe->Get(), 0, nullptr));
   if (thread) pipe->Detach();
   return static_cast<bool>(thread);
 }

@@ -1,7 +1,5 @@
 #include "base/safe_search.h"
 
-#include <optional>
-
 #include "framework/module.h"
 #include "framework/text.h"
 
@@ -21,27 +19,17 @@ CString WithExtension(const CString& name, const char* extension) {
   return LastPathPart(name).Find('.') < 0 ? name + extension : name;
 }
 
-// The text of a function `get(buffer, size)` that returns the size it needs when it has too little.
-template <class Get>
-CString Ask(Get get) {
-  CString text;
-  const DWORD size = get(nullptr, 0);
-  get(text.GetBuffer(size), size);
-  text.ReleaseBuffer();
-  return text;
-}
-
 CString Unquoted(const CString& folder) {
   return folder[0] == '"' ? folder.Mid(1, folder.GetLength() - 2) : folder;
 }
 
 // `hostFolder` is one that the host has added to the search.
 CString FindAlongSystemSearch(const CString& name, const CString& hostFolder = {}) {
-  const CString windows = Ask(GetWindowsDirectoryA);
-  CStringList folders = {FolderOf(ModulePath(nullptr)), hostFolder, Ask(GetSystemDirectoryA),
+  const CString windows = AskText(GetWindowsDirectoryA);
+  CStringList folders = {FolderOf(ModulePath(nullptr)), hostFolder, AskText(GetSystemDirectoryA),
                          windows + "\\System", windows};
-  const CString variable =
-      Ask([](char* buffer, DWORD size) { return GetEnvironmentVariableA("PATH", buffer, size); });
+  const CString variable = AskText(
+      [](char* buffer, DWORD size) { return GetEnvironmentVariableA("PATH", buffer, size); });
   for (const CString& folder : Split(variable, ";")) folders.push_back(Unquoted(folder));
 
   for (const CString& folder : folders) {
@@ -49,24 +37,6 @@ CString FindAlongSystemSearch(const CString& name, const CString& hostFolder = {
     if (!path.IsEmpty()) return path;
   }
   return {};
-}
-
-struct FileIdentity {
-  DWORD volume = 0;
-  DWORD indexHigh = 0;
-  DWORD indexLow = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const char* path) {
-  if (IsEmpty(path)) return {};
-  const UniqueHandle file(CreateFileA(path, FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr));
-  BY_HANDLE_FILE_INFORMATION information;
-  if (!file || !GetFileInformationByHandle(file.Get(), &information)) return {};
-  return FileIdentity{information.dwVolumeSerialNumber, information.nFileIndexHigh,
-                      information.nFileIndexLow};
 }
 
 }  // namespace
@@ -90,11 +60,6 @@ CString FindProgram(const char* name) {
   return path.IsEmpty() ? FindAlongSystemSearch(file) : path;
 }
 
-bool IsSameFile(const char* path, const char* other) {
-  const std::optional<FileIdentity> identity = IdentityOf(path);
-  return identity && identity == IdentityOf(other);
-}
-
 UniqueLibrary LoadLibrarySafely(const char* name) {
   if (IsFullPath(name)) return UniqueLibrary(LoadLibraryA(name));
   const CString file = WithExtension(name, ".dll");
@@ -103,7 +68,7 @@ UniqueLibrary LoadLibrarySafely(const char* name) {
     UniqueLibrary loaded;
     if (GetModuleHandleExA(0, file, loaded.Put())) return loaded;
     path = FindAlongSystemSearch(
-        file, Ask([](char* buffer, DWORD size) { return GetDllDirectoryA(size, buffer); }));
+        file, AskText([](char* buffer, DWORD size) { return GetDllDirectoryA(size, buffer); }));
   }
   if (path.IsEmpty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);

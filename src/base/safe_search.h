@@ -17,9 +17,6 @@ CString FindInFolder(const CString& folder, const char* name);
 // The program's path, or the empty text. A name without extension gets ".exe".
 CString FindProgram(const char* name);
 
-// Whether the two paths lead to one file, however they are spelled. False when either is missing.
-bool IsSameFile(const char* path, const char* other);
-
 // Null, with the reason in GetLastError, when the library cannot be loaded. A name without
 // extension gets ".dll". Unless our own folder has it, a library of that name that is loaded
 // already will do.

@@ -19,6 +19,15 @@ constexpr DWORD kSharedRights = SYNCHRONIZE | READ_CONTROL | MUTEX_MODIFY_STATE 
 SECURITY_DESCRIPTOR g_descriptor;
 alignas(DWORD) BYTE g_accessList[sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + sizeof(SID)];
 
+// What GetTokenInformation gives of `kind`; empty when it gives nothing.
+std::vector<BYTE> TokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS kind) {
+  DWORD size = 0;
+  GetTokenInformation(token, kind, nullptr, 0, &size);
+  std::vector<BYTE> information(size);
+  if (size == 0 || !GetTokenInformation(token, kind, information.data(), size, &size)) return {};
+  return information;
+}
+
 }  // namespace
 
 bool InitSharedSecurity() {
@@ -38,26 +47,35 @@ CString MachineWideName(const char* name) {
   return sKeyConcat(WQSP_IsW2KPOrGreater() ? kGlobalNamespace : "", name);
 }
 
-CString AccountOf(HANDLE token) {
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<BYTE> user(size);
+CString SidText(PSID sid) {
   UniqueLocal text;
-  if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size) ||
-      !ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid,
-                              reinterpret_cast<char**>(text.Put()))) {
-    return {};
-  }
+  if (!sid || !ConvertSidToStringSidA(sid, reinterpret_cast<char**>(text.Put()))) return {};
   return static_cast<const char*>(text.Get());
 }
 
-CString CallersAccount() {
+CString AccountOf(HANDLE token) {
+  const std::vector<BYTE> user = TokenInformation(token, TokenUser);
+  return user.empty() ? CString()
+                      : SidText(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
+}
+
+UniqueHandle CallersToken() {
   UniqueHandle token;
-  if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.Put())) {
-    if (GetLastError() != ERROR_NO_TOKEN) return {};
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put())) return {};
-  }
-  return AccountOf(token.Get());
+  if (OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, token.Put())) return token;
+  if (GetLastError() == ERROR_NO_TOKEN)
+    OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put());
+  return token;
+}
+
+std::optional<DWORD> IntegrityOf(HANDLE token) {
+  const std::vector<BYTE> label = TokenInformation(token, TokenIntegrityLevel);
+  if (label.empty()) return {};
+  return IntegrityOfLabel(reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(label.data())->Label.Sid);
+}
+
+std::optional<DWORD> IntegrityOfLabel(PSID label) {
+  if (!label || !IsValidSid(label) || *GetSidSubAuthorityCount(label) == 0) return {};
+  return *GetSidSubAuthority(label, *GetSidSubAuthorityCount(label) - 1);
 }
 
 CString AccountName(const CString& account) {

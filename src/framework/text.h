@@ -38,6 +38,26 @@ CString LastPathPart(const CString& path);
 // blank or a sign is none), and ULONG_MAX when the number is larger.
 unsigned long LeadingNumber(const char* text);
 
+// The text of a function `get(buffer, size)` that returns the length of what it wrote, or else the
+// size that it needs, as Windows' functions of paths and folders do. Empty when it fails. A size
+// that turns out too small once more is grown again: Wine's GetFinalPathNameByHandleA asks one
+// character too few.
+template <class Get>
+CString AskText(Get get) {
+  constexpr unsigned long kMostCharacters = 32'768;
+  CString text;
+  for (unsigned long size = 260; size <= kMostCharacters;) {
+    const unsigned long length = get(text.GetBuffer(size), size);
+    if (length == 0) return {};
+    if (length < size) {
+      text.ReleaseBuffer();
+      return text;
+    }
+    size = std::max(length, size) + 1;
+  }
+  return {};
+}
+
 [[gnu::format(gnu_printf, 1, 2)]] CString Format(const char* format, ...);
 
 // Copies as much of `text` as fits, for a fixed field of a record whose texts are meant to be cut.

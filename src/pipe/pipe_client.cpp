@@ -107,13 +107,14 @@ LONG PipeClient::get_pipe() {
 
 // Before the first request: until it has read one, a server cannot act in the client's name.
 LONG PipeClient::CheckServer() {
-  const ServerFacts server = FactsOfServer(m_pipe.Get());
-  if (MayServe(server, Locate(m_server.program).path, CallersAccount())) return ERROR_SUCCESS;
+  UniqueHandle process;
+  const ServerFacts server = FactsOfServer(m_pipe.Get(), &process);
+  if (MayServe(server, Locate(m_server.program).path, FactsOfCaller())) return ERROR_SUCCESS;
 
-  TRACE_ERROR(
-      "refused the server of %s: process %lu, %s, run by %s", m_pipeName.c_str(), server.processId,
-      server.program.IsEmpty() ? "an unknown program" : server.program.c_str(),
-      server.account.IsEmpty() ? "an unknown account" : AccountName(server.account).c_str());
+  TRACE_ERROR("refused the server of %s: process %lu, %s, run by %s", m_pipeName.c_str(),
+              server.processId,
+              server.program.IsEmpty() ? "an unknown program" : server.program.c_str(),
+              server.owner.IsEmpty() ? "an unknown account" : AccountName(server.owner).c_str());
   m_pipe.Reset();
   m_refusedServer = true;
   return ERROR_ACCESS_DENIED;

@@ -11,6 +11,17 @@ using Clients = SmallConfiguration;
 // The function of that name in `library`.
 #define ENTRY(name) FindEntry<decltype(name)>(library.Get(), #name)
 
+// Ends the server of the configuration pipe.
+void StopServer() {
+  const UniqueHandle pipe(CreateFileA(R"(\\.\pipe\Q9IxaSRVPIPE64)", READ_CONTROL, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+  ULONG id = 0;
+  ASSERT_TRUE(pipe && GetNamedPipeServerProcessId(pipe.Get(), &id));
+  const UniqueHandle server(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+  ASSERT_TRUE(server && TerminateProcess(server.Get(), EXIT_FAILURE));
+  WaitForSingleObject(server.Get(), INFINITE);
+}
+
 // Runs first, while no server is there.
 TEST_F(Clients, TheLibraryAndTheServerSufficeInAnyFolder) {
   const CString folder = R"(C:\Some other folder\)";
@@ -38,6 +49,10 @@ TEST_F(Clients, TheLibraryAndTheServerSufficeInAnyFolder) {
   EXPECT_EQ(ENTRY(LogNameDel)("Line"), 0);
   EXPECT_THAT(reg::SubKeysOf(kKeyLogNames), testing::IsEmpty());
   EXPECT_THAT(reg::SubKeysOf(kKeyLogDevices), testing::ElementsAre("Card", "Spare"));
+
+  // That server is not the file that the library in build/dist would start, and Wine names a group
+  // as the owner of a real server's pipe, not the user: the other clients would refuse it.
+  StopServer();
 }
 
 // What the sample prints, followed by its exit code.

@@ -8,6 +8,7 @@
 
 #include "server/wire.h"
 #include "support/child_process.h"
+#include "support/own_user.h"
 #include "support/restricted_user.h"
 
 namespace {
@@ -15,21 +16,6 @@ namespace {
 constexpr char kPipe[] = R"(\\.\pipe\Q9IxaSRVPIPE64)";
 constexpr char kTemp[] = "WQSP_TEMP_LOG_DEVICE____007";
 constexpr char kChildIsUnderWay[] = "ChildIsUnderWay";
-
-CString SidText(PSID sid) {
-  UniqueLocal text;
-  EXPECT_TRUE(ConvertSidToStringSidA(sid, reinterpret_cast<char**>(text.Put())));
-  return static_cast<const char*>(text.Get());
-}
-
-CString OwnAccount() {
-  UniqueHandle token;
-  EXPECT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Put()));
-  alignas(TOKEN_USER) BYTE user[SECURITY_MAX_SID_SIZE + sizeof(TOKEN_USER)];
-  DWORD size = sizeof user;
-  EXPECT_TRUE(GetTokenInformation(token.Get(), TokenUser, user, size, &size));
-  return SidText(reinterpret_cast<TOKEN_USER*>(user)->User.Sid);
-}
 
 // The rights that an object's access list allows and denies each account, by its SID.
 class AccessList {
@@ -47,7 +33,7 @@ class AccessList {
       const BYTE type = ace->Header.AceType;
       EXPECT_TRUE(type == ACCESS_ALLOWED_ACE_TYPE || type == ACCESS_DENIED_ACE_TYPE) << int{type};
       auto& rights = type == ACCESS_DENIED_ACE_TYPE ? m_denied : m_allowed;
-      rights[SidText(&ace->SidStart)] |= ace->Mask;
+      rights[TextOfSid(&ace->SidStart)] |= ace->Mask;
     }
   }
 

@@ -4,9 +4,11 @@
 #include "framework/text.h"
 #include "support/restricted_user.h"
 
-ChildProcess::ChildProcess(const char* childTest, User user, const char* arguments) {
-  CString commandLine = Format("\"%s\" --gtest_brief=1 --gtest_filter=Child.%s %s",
-                               ModulePath(nullptr).c_str(), childTest, arguments);
+ChildProcess::ChildProcess(const char* childTest, User user, const char* arguments,
+                           const char* program) {
+  CString commandLine =
+      Format("\"%s\" --gtest_brief=1 --gtest_filter=Child.%s %s",
+             program ? program : ModulePath(nullptr).c_str(), childTest, arguments);
   const UniqueHandle token = user == User::kRestricted ? RestrictedToken() : UniqueHandle();
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;

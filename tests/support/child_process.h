@@ -17,8 +17,10 @@ enum class User { kSame, kRestricted };
 // The child is killed if it still runs when this object ends.
 class ChildProcess {
  public:
-  // `arguments` are appended to the child's command line.
-  explicit ChildProcess(const char* childTest, User user = User::kSame, const char* arguments = "");
+  // `arguments` are appended to the child's command line. `program` is a copy of the suite's
+  // program to run in its place.
+  explicit ChildProcess(const char* childTest, User user = User::kSame, const char* arguments = "",
+                        const char* program = nullptr);
   ~ChildProcess() { Kill(); }
 
   // Waits for the child's end: true when its test ran and passed.

@@ -1,6 +1,9 @@
 #include "support/scripted_peer.h"
 
 #include <gtest/gtest.h>
+#include <sddl.h>
+
+#include "support/own_user.h"
 
 namespace {
 
@@ -36,8 +39,12 @@ Bytes List(const std::vector<std::string>& texts) {
 
 }  // namespace wire
 
-ScriptedPeer::ScriptedPeer(const char* pipe, DWORD clients)
+ScriptedPeer::ScriptedPeer(const char* pipe, DWORD clients, const char* security)
     : m_name(pipe), m_maxClients(clients), m_stop(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+  const CString descriptor = security ? CString(security) : OwnUsersSecurity();
+  EXPECT_TRUE(descriptor.IsEmpty() || ConvertStringSecurityDescriptorToSecurityDescriptorA(
+                                          descriptor, SDDL_REVISION_1, m_security.Put(), nullptr))
+      << descriptor.c_str();
   UniqueHandle first = NewInstance();
   EXPECT_TRUE(first) << "cannot create " << pipe << ", error " << GetLastError();
   m_listener = std::thread(&ScriptedPeer::Listen, this, std::move(first));
@@ -91,9 +98,11 @@ size_t ScriptedPeer::ClientCount() {
 }
 
 UniqueHandle ScriptedPeer::NewInstance() const {
+  SECURITY_ATTRIBUTES security = {sizeof security, m_security.Get(), FALSE};
   return UniqueHandle(CreateNamedPipeA(m_name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
                                        PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, m_maxClients,
-                                       kPipeBufferSize, kPipeBufferSize, 0, nullptr));
+                                       kPipeBufferSize, kPipeBufferSize, 0,
+                                       m_security ? &security : nullptr));
 }
 
 // The bytes that the operation `start` moved; nothing if it failed or the peer is ending.

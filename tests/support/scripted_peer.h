@@ -49,9 +49,10 @@ class ScriptedPeer {
   static constexpr char kConfiguration[] = R"(\\.\pipe\Q9IxaSRVPIPE64)";
   static constexpr char kElevation[] = R"(\\.\pipe\Q9IxaSRVPIPE)";
 
-  // The pipe exists from here until the peer ends.
-  explicit ScriptedPeer(const char* pipe = kConfiguration,
-                        DWORD clients = PIPE_UNLIMITED_INSTANCES);
+  // The pipe exists from here until the peer ends. `security` is its descriptor as SDDL text, and
+  // the empty text gives it none. By default a client takes the peer for a server of its own user.
+  explicit ScriptedPeer(const char* pipe = kConfiguration, DWORD clients = PIPE_UNLIMITED_INSTANCES,
+                        const char* security = nullptr);
   ~ScriptedPeer();
 
   // Each adds a step to the script, and each request takes one. With none left it gets wire::Ok().
@@ -81,6 +82,7 @@ class ScriptedPeer {
 
   std::string m_name;
   DWORD m_maxClients;
+  UniqueLocal m_security;
   UniqueHandle m_stop;
 
   std::mutex m_mutex;
