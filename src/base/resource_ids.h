@@ -166,10 +166,12 @@
 #define IDS_NOT_MADE_TAKEN 215         // access point or set, code
 #define IDS_NOT_MADE_NO_SOURCE 216     // set, code
 #define IDS_VALUES_KEPT_LOCKED 217     // set, code
-#define IDS_ASSIGNMENT_LOCKED 218      // access point, its set, the set given, code
-#define IDS_ASSIGNMENT_IN_USE 219      // access point, its set, the set given
-#define IDS_ASSIGNMENT_NOT_STORED 220  // access point, its set, the set given, code
-#define IDS_ASSIGNMENT_MISSING 221     // access point, its set, the set given, code
+#define IDS_ASSIGNMENT_LOCKED 218      // access point, its set, the set given, each as shown, code
+#define IDS_ASSIGNMENT_IN_USE 219      // access point, its set, the set given, each as shown
+#define IDS_ASSIGNMENT_NOT_STORED 220  // access point, its set, the set given, each as shown, code
+#define IDS_ASSIGNMENT_MISSING 221     // access point, its set, the set given, each as shown, code
 #define IDS_REST_SAVED 222
 #define IDS_NOTHING_SAVED 223
 #define IDS_SAVE_FAILED_NOTHING 224  // access point or set, code
+#define IDS_QUOTED 225               // a name
+#define IDS_NEW_QUOTED 226           // the name of a new set

@@ -1,5 +1,8 @@
 #include "panel/library_threads.h"
 
+#include <algorithm>
+
+#include "base/resource_ids.h"
 #include "base/shared_security.h"
 #include "base/trace.h"
 #include "config/flush_events.h"
@@ -103,7 +106,12 @@ bool FlushServer::Flush() {
   const SaveResult result = m_buffer.WQSP_RegistryWrite(nullptr);
   // Also when a later step failed: what was kept is in the buffer again all the same.
   m_keptObjects |= m_buffer.KeptAnything();
-  return trace.Result(result == SaveResult::kSaved || result == SaveResult::kPartlySaved);
+  // The library asked for its set to be stored, which another program's lock may have refused.
+  const bool keptItsSet = std::ranges::any_of(m_buffer.KeptObjects(), [&](const KeptObject& kept) {
+    return kept.why == IDS_VALUES_KEPT_LOCKED && EqualsNoCase(kept.name, m_marks.logDevice);
+  });
+  const bool saved = result == SaveResult::kSaved || result == SaveResult::kPartlySaved;
+  return trace.Result(saved && !keptItsSet);
 }
 
 void FlushServer::Stop() {

@@ -42,11 +42,11 @@ struct CRegKey {
   CStringList m_deletedValues;  // names that the next save deletes
 
   // Of the key of an access point or a set:
-  bool m_bNew = true;           // made in the buffer; the load and the save clear it
-  bool m_bStoredEarly = false;  // a new copy that StoreCopyEarly has stored already
+  bool m_bNew = true;           // made in the buffer; the load and the save that stores it clear it
+  bool m_bStoredEarly = false;  // a new copy that StoreCopyEarly has stored, though not saved yet
   CString m_sCopyOf;            // of a new copy: the stored set that it descends from
-  // Of an access point: its set as the load found it, and whether the deletion of that set cleared
-  // the assignment. Such an access point gets the set back if the set stays.
+  // Of an access point: its set as last loaded or saved, and whether the deletion of that set
+  // cleared the assignment. Such an access point gets the set back if the set stays.
   CString m_sLoadedLogDevice;
   bool m_bCleared = false;
 };
@@ -76,6 +76,7 @@ struct UnmetAssignment {
   CString now;    // likewise
   LONG reason;
   UINT why;
+  bool givenIsNew = false;  // a new copy of the buffer, which may have a stored set's name
 };
 
 class CRegBuffer {

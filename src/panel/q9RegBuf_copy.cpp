@@ -43,9 +43,14 @@ LONG SaveKey(CRegKey* key, const ValueStore& store, const char* object,
              std::initializer_list<const char*> skip) {
   if (!key) return ERROR_SUCCESS;
   if (const LONG result = WriteValues(*key, store, object, true, skip)) return result;
-  key->m_bModified = false;
-  key->m_deletedValues.clear();
-  for (CRegEntry& entry : key->m_entries) entry.m_bModified = false;
+  // What was passed over keeps its marks, for the next save to try.
+  std::erase_if(key->m_deletedValues, [&](const CString& name) { return !IsOneOf(name, skip); });
+  bool isLeft = !key->m_deletedValues.empty();
+  for (CRegEntry& entry : key->m_entries) {
+    if (!IsOneOf(entry.m_sParameter, skip)) entry.m_bModified = false;
+    isLeft |= entry.m_bModified;
+  }
+  key->m_bModified = isLeft;
   return ERROR_SUCCESS;
 }
 

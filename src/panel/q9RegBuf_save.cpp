@@ -5,10 +5,9 @@
 // on the locks of other programs and on the buffer's final state, never on the order of the user's
 // steps; and objects are told apart by what they are, the stored one of a name or a new one of the
 // buffer, never by a name that another object may carry by then.
-// - Nothing that another program has locked changes: a locked set keeps its existence and values
-//   (but for the board state that the panel refreshes), a locked access point its existence and
-//   its set. An access point that is communicating, or whose
-//   deletion the configuration refuses, keeps its set too.
+// - Nothing that another program has locked changes: a locked set keeps its existence and values,
+//   a locked access point its existence and its set. An access point that is communicating, or
+//   whose deletion the configuration refuses, keeps its set too.
 // - A stored set stays while such an access point has it, or when its deletion is refused.
 // - A new copy or access point is not made under a name that stays taken.
 // - An access point ends on the set that the user gave it, where that can be stored; else on its
@@ -85,8 +84,10 @@ CString Listed(const CStringList& names) {
   return text;
 }
 
-CString Shown(const CString& logDevice) {
-  return logDevice.IsEmpty() ? sLoadResString(IDS_NONE) : logDevice;
+// A new copy can have the name of the stored set that it was to replace.
+CString Shown(const CString& logDevice, bool isNew = false) {
+  if (logDevice.IsEmpty()) return sLoadResString(IDS_NONE);
+  return FormatResString(isNew ? IDS_NEW_QUOTED : IDS_QUOTED, logDevice);
 }
 
 CString KeptText(const KeptObject& kept) {
@@ -97,8 +98,9 @@ CString KeptText(const KeptObject& kept) {
 }
 
 CString UnmetText(const UnmetAssignment& unmet) {
-  return FormatResString(unmet.why, {unmet.logName, Shown(unmet.now), Shown(unmet.given),
-                                     std::to_string(unmet.reason)});
+  return FormatResString(unmet.why,
+                         {unmet.logName, Shown(unmet.now), Shown(unmet.given, unmet.givenIsNew),
+                          std::to_string(unmet.reason)});
 }
 
 }  // namespace
@@ -110,7 +112,7 @@ class CRegBuffer::Save {
   explicit Save(CRegBuffer& buffer) : m_buffer(buffer) {}
   LONG Run(CString& failed);
   // Makes the buffer hold as stored what this save has made, and forget what it has deleted.
-  void Commit();
+  void Commit(bool succeeded);
 
  private:
   using Phase = LONG (Save::*)(CString& failed);
@@ -143,7 +145,7 @@ class CRegBuffer::Save {
   LONG Drop(const CString& name, const KeptIndex& keptUnderName, LONG reason, UINT why);
   void DropCopy(const CString& logDevice, LONG reason, UINT why);
   void DropLogName(const CString& logName, LONG reason, UINT why);
-  // SaveKey, noting whether anything was written
+  // SaveKey, noting whether anything of the user's was written
   LONG Write(CRegKey* key, const ValueStore& store, const CString& object,
              std::initializer_list<const char*> skip = {});
 
@@ -162,7 +164,8 @@ class CRegBuffer::Save {
 
   LONG MakeCopy(const CString& logDevice, const CString& source);
   LONG Exists(const CString& logDevice);
-  LONG Changed(LONG result) {
+  // The result of a change; a success counts as something saved.
+  LONG Wrote(LONG result) {
     if (result == ERROR_SUCCESS) m_buffer.m_bSavedAnything = true;
     return result;
   }
@@ -273,7 +276,7 @@ void CRegBuffer::Save::DropLogName(const CString& logName, LONG reason, UINT why
 
 LONG CRegBuffer::Save::Write(CRegKey* key, const ValueStore& store, const CString& object,
                              std::initializer_list<const char*> skip) {
-  const bool hasMarks = HasMarks(key, false, skip);
+  const bool hasMarks = HasMarks(key, true, skip);
   const LONG result = SaveKey(key, store, object, skip);
   if (hasMarks && result == ERROR_SUCCESS) m_buffer.m_bSavedAnything = true;
   return result;
@@ -300,11 +303,11 @@ LONG CRegBuffer::Save::DeleteLogNames(CString& failed) {
     LONG result = LogNameDel(logName);
     // Without its mark that it may be deleted, it may not.
     if (result == ERROR_FILE_NOT_FOUND) result = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
-    if (Changed(result) == ERROR_SUCCESS || result == WQSP_ERR_KEY_NOT_FOUND) {
+    if (Wrote(result) == ERROR_SUCCESS || result == WQSP_ERR_KEY_NOT_FOUND) {
       m_deletedLogNames.insert(logName);
     } else if (KeepsTheObject(result)) {
       Keep(m_keptLogNames, logName, result, WhyTheAccessPointStays(logName, result));
-      m_pins[logName] = {result, 0};
+      m_pins[logName] = {result, IDS_ASSIGNMENT_LOCKED};
     } else {
       failed = logName;
       return result;
@@ -342,7 +345,7 @@ LONG CRegBuffer::Save::PinAccessPoints(CString& failed) {
 }
 
 LONG CRegBuffer::Save::MakeCopy(const CString& logDevice, const CString& source) {
-  const LONG result = Changed(::LogDeviceCopy(source, logDevice));
+  const LONG result = Wrote(::LogDeviceCopy(source, logDevice));
   if (result == ERROR_SUCCESS) {
     m_madeCopies.insert(logDevice);
     m_buffer.LogDeviceDelSubValue(logDevice, kValueCopyFromLogDevice);
@@ -361,7 +364,7 @@ LONG CRegBuffer::Save::MakeCopy(const CString& logDevice, const CString& source)
 LONG CRegBuffer::Save::MakeCopiesUnderFreeNames(CString& failed) {
   for (const CString& logDevice : Objects(kKeyLogDevices, false)) {
     if (IsKept(logDevice)) {
-      DropCopy(logDevice, 0, 0);
+      DropCopy(logDevice, WQSP_ERR_KEY_EXISTS, IDS_NOT_MADE_TAKEN);
     } else if (IsDeletedByUser(logDevice)) {
       m_waitingCopies.push_back(logDevice);
     } else if (const LONG result = MakeCopy(logDevice, Key(LogDeviceKey(logDevice)).m_sCopyOf)) {
@@ -390,7 +393,7 @@ LONG CRegBuffer::Save::DeleteLogDevices(CString& failed) {
   for (const CString& logDevice : m_buffer.m_storedLogDevices) {
     if (!IsDeletedByUser(logDevice) || IsKept(logDevice)) continue;
     const LONG result = LogDeviceDel(logDevice);
-    if (Changed(result) == ERROR_SUCCESS || result == WQSP_ERR_KEY_NOT_FOUND) {
+    if (Wrote(result) == ERROR_SUCCESS || result == WQSP_ERR_KEY_NOT_FOUND) {
       m_deletedLogDevices.insert(logDevice);
     } else if (KeepsTheObject(result)) {
       Keep(m_keptSets, logDevice, result, IDS_NOT_DELETED_LOCKED);
@@ -405,7 +408,7 @@ LONG CRegBuffer::Save::DeleteLogDevices(CString& failed) {
 LONG CRegBuffer::Save::MakeRemainingCopies(CString& failed) {
   for (const CString& logDevice : m_waitingCopies) {
     if (IsKept(logDevice)) {
-      DropCopy(logDevice, 0, 0);
+      DropCopy(logDevice, WQSP_ERR_KEY_EXISTS, IDS_NOT_MADE_TAKEN);
       continue;
     }
     CString source = Key(LogDeviceKey(logDevice)).m_sCopyOf;
@@ -425,10 +428,10 @@ LONG CRegBuffer::Save::MakeRemainingCopies(CString& failed) {
 LONG CRegBuffer::Save::CreateLogNames(CString& failed) {
   for (const CString& logName : Objects(kKeyLogNames, false)) {
     if (m_keptLogNames.contains(logName)) {
-      DropLogName(logName, 0, 0);
+      DropLogName(logName, WQSP_ERR_KEY_EXISTS, IDS_NOT_MADE_TAKEN);
       continue;
     }
-    const LONG result = Changed(::LogNameCreate(logName));
+    const LONG result = Wrote(::LogNameCreate(logName));
     if (result == ERROR_SUCCESS) {
       m_madeLogNames.insert(logName);
       m_storedSets[logName] = "";
@@ -442,8 +445,8 @@ LONG CRegBuffer::Save::CreateLogNames(CString& failed) {
   return ERROR_SUCCESS;
 }
 
-// The values of a set that another program has locked stay as they are. The board state that the
-// panel refreshes in every set is no edit of the user's, and needs no test of the lock.
+// The values of a set that another program has locked stay as they are, the board state that the
+// panel refreshes among them.
 LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
   for (const CString& logDevice : m_buffer.LogDevices()) {
     CRegKey* key = m_buffer.M_Find(LogDeviceKey(logDevice));
@@ -452,11 +455,13 @@ LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
     if ((!IsStoredObject(*key) && !isMade) || (!HasMarks(key, false) && !HasMarks(ndi, false))) {
       continue;
     }
-    const bool isEdited = !isMade && (HasMarks(key, true) || HasMarks(ndi, true));
-    LONG result = isEdited ? CheckLogDeviceLock(logDevice) : ERROR_SUCCESS;
+    LONG result = isMade ? ERROR_SUCCESS : CheckLogDeviceLock(logDevice);
     if (result == WQSP_ERR_LOG_DEVICE_LOCKED) {
-      m_buffer.m_kept.push_back(
-          {.name = logDevice, .reason = result, .why = IDS_VALUES_KEPT_LOCKED});
+      // The board state that the panel refreshes is no edit of the user's, and needs no word.
+      if (HasMarks(key, true) || HasMarks(ndi, true)) {
+        m_buffer.m_kept.push_back(
+            {.name = logDevice, .reason = result, .why = IDS_VALUES_KEPT_LOCKED});
+      }
       continue;
     }
     if (!result) result = Write(key, kLogDeviceValues, logDevice);
@@ -509,8 +514,9 @@ LONG CRegBuffer::Save::Tell(CString&) {
     }
     const Target given = Given(key);
     if (key.m_bCleared || final == given) continue;
-    UnmetAssignment unmet = {logName, given.name, final.name, WQSP_ERR_KEY_NOT_FOUND,
-                             IDS_ASSIGNMENT_MISSING};
+    UnmetAssignment unmet = {
+        logName,    given.name, final.name, WQSP_ERR_KEY_NOT_FOUND, IDS_ASSIGNMENT_MISSING,
+        given.isNew};
     if (const auto pin = m_pins.find(logName); pin != m_pins.end()) {
       unmet.reason = pin->second.reason;
       unmet.why = pin->second.why;
@@ -541,7 +547,7 @@ LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
     } else {
       result = Write(key, kLogNameValues, logName, {kValueLogDevice, kValueCpType});
       if (!result && !(final == Target{StoredSet(logName)})) {
-        result = Changed(::LogNameSetValue(logName, kValueLogDevice, final.name));
+        result = Wrote(::LogNameSetValue(logName, kValueLogDevice, final.name));
       }
     }
     if (result) {
@@ -552,7 +558,7 @@ LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
   return ERROR_SUCCESS;
 }
 
-void CRegBuffer::Save::Commit() {
+void CRegBuffer::Save::Commit(bool succeeded) {
   for (const CString& logDevice : m_madeCopies) m_buffer.MarkStored(LogDeviceKey(logDevice));
   for (const CString& logName : m_madeLogNames) m_buffer.MarkStored(LogNameKey(logName));
   for (const CString& logDevice : m_deletedLogDevices) {
@@ -560,6 +566,13 @@ void CRegBuffer::Save::Commit() {
     m_buffer.m_earlyLogDevices.erase(logDevice);
   }
   for (const CString& logName : m_deletedLogNames) m_buffer.m_storedLogNames.erase(logName);
+  // Once the save has changed anything, an access point may have been given an early copy: it is
+  // saved for good, and Cancel must not take it away.
+  if (!succeeded && !m_buffer.m_bSavedAnything) return;
+  for (const CString& logDevice : NameSet(m_buffer.m_earlyLogDevices)) {
+    const CRegKey* key = m_buffer.M_Find(LogDeviceKey(logDevice));
+    if (key && key->m_bStoredEarly) m_buffer.MarkStored(key->m_sKey);
+  }
 }
 
 // ---- The buffer's side ----
@@ -603,6 +616,7 @@ SaveResult CRegBuffer::WQSP_RegistryWrite(CWnd* owner) {
 
 LONG CRegBuffer::RegistryWrite(CString& failed) {
   TraceCall trace("");
+  failed.Empty();
   m_kept.clear();
   m_unmet.clear();
   m_bSavedAnything = false;
@@ -610,14 +624,18 @@ LONG CRegBuffer::RegistryWrite(CString& failed) {
 
   Save save(*this);
   const LONG result = save.Run(failed);
-  save.Commit();
+  save.Commit(result == ERROR_SUCCESS);
   if (result != ERROR_SUCCESS) return trace.Result(result);
 
-  // The early copies are saved for good now.
-  m_earlyLogDevices.clear();
   if (KeptAnything()) return trace.Result(WQSP_RegistryRead());
+  // All is stored as the buffer holds it now, also what the save wrote in its own words.
   for (const char* family : {kKeyLogNames, kKeyLogDevices}) {
     for (const CString& name : SubKeys(family)) MarkStored(sKeyConcat(family, name));
+  }
+  for (auto& [path, key] : m_mapKeys) {
+    key.m_bModified = false;
+    key.m_deletedValues.clear();
+    for (CRegEntry& entry : key.m_entries) entry.m_bModified = false;
   }
   m_bEdited = false;
   return trace.Result(ERROR_SUCCESS);

@@ -25,6 +25,7 @@ bool IsBoardState(const char* name);
 LONG WriteValues(const CRegKey& key, const ValueStore& store, const char* object, bool markedOnly,
                  std::initializer_list<const char*> skip = {});
 
-// Writes the key's marked values and, when that works, clears the marks. A null key has none.
+// Writes the key's marked values and, when that works, clears their marks; those named in `skip`
+// keep theirs. A null key has none.
 LONG SaveKey(CRegKey* key, const ValueStore& store, const char* object,
              std::initializer_list<const char*> skip = {});

@@ -16,7 +16,7 @@ void PrintTo(const KeptObject& kept, std::ostream* os) {
 
 void PrintTo(const UnmetAssignment& unmet, std::ostream* os) {
   *os << "{" << unmet.logName.c_str() << ": " << unmet.given.c_str() << " -> " << unmet.now.c_str()
-      << ", " << unmet.reason << ", " << unmet.why << "}";
+      << ", " << unmet.reason << ", " << unmet.why << (unmet.givenIsNew ? ", new" : "") << "}";
 }
 
 namespace {
@@ -239,9 +239,9 @@ TEST_F(Buffer, ACopyUnderANameThatAnotherProgramHasTakenIsNotMadeAndTheRestIsSto
   EXPECT_THAT(buffer.KeptObjects(),
               testing::ElementsAre(testing::FieldsAre("Taken", WQSP_ERR_KEY_EXISTS,
                                                       IDS_NOT_MADE_TAKEN, testing::IsEmpty(), "")));
-  EXPECT_THAT(buffer.UnmetAssignments(),
-              testing::ElementsAre(testing::FieldsAre(
-                  "Q9ONLINE", "Taken", "Card", WQSP_ERR_KEY_EXISTS, IDS_ASSIGNMENT_NOT_STORED)));
+  EXPECT_THAT(buffer.UnmetAssignments(), testing::ElementsAre(testing::FieldsAre(
+                                             "Q9ONLINE", "Taken", "Card", WQSP_ERR_KEY_EXISTS,
+                                             IDS_ASSIGNMENT_NOT_STORED, true)));
   EXPECT_THAT(StoredSets(), UnorderedElementsAre("Card", "Card2", "Taken"));
   EXPECT_EQ(reg::Get(Set("Taken"), "owner"), "another program");
   EXPECT_EQ(Assignment("Q9ONLINE"), "Card");
@@ -371,7 +371,7 @@ TEST_F(Buffer, AnUnsavedAssignmentToADeletedSetIsAChangeThatALockForbids) {
   EXPECT_THAT(buffer.KeptObjects(), testing::IsEmpty());
   EXPECT_THAT(buffer.UnmetAssignments(),
               testing::ElementsAre(testing::FieldsAre(
-                  "Q9ONLINE", "", "Card", WQSP_ERR_LOG_NAME_LOCKED, IDS_ASSIGNMENT_LOCKED)));
+                  "Q9ONLINE", "", "Card", WQSP_ERR_LOG_NAME_LOCKED, IDS_ASSIGNMENT_LOCKED, false)));
   EXPECT_EQ(Assignment("Q9ONLINE"), "Card");
   EXPECT_FALSE(reg::Exists(Set("Modem")));
   EXPECT_EQ(buffer.Text(LogNameKey("Q9ONLINE"), kValueLogDevice), "Card");
@@ -492,8 +492,8 @@ TEST_F(Buffer, AReassignedAccessPointThatIsLockedOrCommunicatingKeepsItsSet) {
 
     EXPECT_EQ(Save(), 0) << failed.c_str();
     SetOpenConnections(Through::kLogName, "MONITOR", 0);
-    EXPECT_THAT(buffer.UnmetAssignments(),
-                testing::ElementsAre(testing::FieldsAre("MONITOR", "Card", "Card2", reason, why)));
+    EXPECT_THAT(buffer.UnmetAssignments(), testing::ElementsAre(testing::FieldsAre(
+                                               "MONITOR", "Card", "Card2", reason, why, false)));
     EXPECT_EQ(buffer.SavedAnything(), !alone);
     EXPECT_EQ(Assignment("MONITOR"), "Card2");
     EXPECT_EQ(reg::Exists(Set("Modem")), alone);
@@ -509,9 +509,9 @@ TEST_F(Buffer, MindsAVanishedSetOnlyIfTheUserNeedsIt) {
   // A working link must not give way to a dead one.
   buffer.LogNameMapLogDevice("MONITOR", "Modem");
   EXPECT_EQ(Save(), 0);
-  EXPECT_THAT(buffer.UnmetAssignments(),
-              testing::ElementsAre(testing::FieldsAre(
-                  "MONITOR", "Modem", "Card2", WQSP_ERR_KEY_NOT_FOUND, IDS_ASSIGNMENT_MISSING)));
+  EXPECT_THAT(buffer.UnmetAssignments(), testing::ElementsAre(testing::FieldsAre(
+                                             "MONITOR", "Modem", "Card2", WQSP_ERR_KEY_NOT_FOUND,
+                                             IDS_ASSIGNMENT_MISSING, false)));
   EXPECT_EQ(Assignment("MONITOR"), "Card2");
   EXPECT_THAT(buffer.LogDevices(), UnorderedElementsAre("Card", "Card2"));
 }

@@ -579,8 +579,8 @@ TEST_F(Page, ALockedAccessPointKeepsItsSetAgainstTheCopyThatThePageGaveIt) {
   ui::WaitForMessage().Screenshot("assignment_kept_message");
   const CString message = AnswerUntil("instead of");
   EXPECT_THAT(message.c_str(),
-              HasSubstr("The access point 'MONITOR' keeps 'Card2' instead of 'Spare 2', since "
-                        "another program has locked it. (Error 8204)"));
+              HasSubstr("The access point 'MONITOR' keeps 'Card2' instead of the new 'Spare 2', "
+                        "since another program has locked it. (Error 8204)"));
   EXPECT_THAT(message.c_str(), HasSubstr("'Card2' could not be deleted"));
   EXPECT_THAT(message.c_str(), HasSubstr("All your other changes were saved."));
   EXPECT_EQ(reg::Get(plant::Set("Spare 2"), "address"), "7");

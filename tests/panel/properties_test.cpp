@@ -160,6 +160,23 @@ TEST_F(Properties, AFlushThatIsNotSavedIsAnsweredWithAnError) {
   EXPECT_EQ(panel.End(IDCANCEL), 0);
 }
 
+// Another program locks the set while its library is open: the flush stores nothing of it, says
+// why, and is answered with an error.
+TEST_F(Properties, AFlushOfASetThatAnotherProgramHasLockedIsAnsweredWithAnError) {
+  Panel panel;
+  const ui::Window dialog = panel.OpenProperties(kCellBusSet);
+  reg::Put(reg::Path(Set(kCellBusSet), kSubKeyNdi), {{kValueLockedByThread, "7"}});
+  dialog.Item(IDC_SAMPLE_ADDRESS).Type("9");
+  PostMessageA(dialog.Handle(), WM_COMMAND, IDC_SAMPLE_APPLY, 0);
+  const CString kept = ui::Answer(IDOK);
+  EXPECT_THAT(kept.c_str(), HasSubstr("were not stored, since another program has locked it"));
+  EXPECT_THAT(kept.c_str(), HasSubstr("None of your changes were saved."));
+  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be stored"));
+  EXPECT_EQ(Stored(kCellBusSet, "address"), "2");
+  panel.Close(dialog, IDCANCEL);
+  EXPECT_EQ(panel.End(IDCANCEL), 0);
+}
+
 TEST_F(Properties, OnlyWhatTheLibraryAsksForNowReachesTheOtherSetsOfItsBoard) {
   reg::Put(Set(kReplication), {{"address", "99"}});
   reg::Put(Set("Other board"), {{"DeviceID", "*VRMS200"}, {"timeout", "1000"}});

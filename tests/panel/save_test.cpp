@@ -11,6 +11,7 @@
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
 #include "support/open_connections.h"
+#include "support/restricted_user.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
                                            CStringList{"MONITOR"}, "")));
          EXPECT_THAT(saved.UnmetAssignments(),
                      ElementsAre(FieldsAre("MONITOR", "Spare 2", "Card2", WQSP_ERR_LOG_NAME_LOCKED,
-                                           IDS_ASSIGNMENT_LOCKED)));
+                                           IDS_ASSIGNMENT_LOCKED, true)));
          EXPECT_EQ(Assignment("MONITOR"), "Card2");
          EXPECT_EQ(reg::Get(Set("Spare 2"), "CP_TYPE"), "DIAL");
          EXPECT_TRUE(saved.SavedAnything());
@@ -100,7 +101,7 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
                                    testing::IsEmpty(), "Modem")));
          EXPECT_THAT(saved.UnmetAssignments(),
                      ElementsAre(FieldsAre("Q9ONLINE", "Modem", "Card", WQSP_ERR_KEY_EXISTS,
-                                           IDS_ASSIGNMENT_NOT_STORED)));
+                                           IDS_ASSIGNMENT_NOT_STORED, true)));
          EXPECT_EQ(Assignment("Q9ONLINE"), "Card");
        }},
       {"the same, its own set free to go", [] { reg::Put(Ndi("Modem"), kForeignLock); },
@@ -108,7 +109,7 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
        [](const CRegBuffer& saved) {
          EXPECT_THAT(saved.UnmetAssignments(),
                      ElementsAre(FieldsAre("Q9ONLINE", "Modem", "", WQSP_ERR_KEY_EXISTS,
-                                           IDS_ASSIGNMENT_NOT_STORED)));
+                                           IDS_ASSIGNMENT_NOT_STORED, true)));
          EXPECT_EQ(Assignment("Q9ONLINE"), "");
          EXPECT_FALSE(reg::Exists(Set("Card")));
        }},
@@ -124,7 +125,7 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
        [](const CRegBuffer& saved) {
          EXPECT_THAT(saved.UnmetAssignments(),
                      ElementsAre(FieldsAre("Q9ONLINE", "Modem", "", WQSP_ERR_KEY_EXISTS,
-                                           IDS_ASSIGNMENT_NOT_STORED)));
+                                           IDS_ASSIGNMENT_NOT_STORED, true)));
          EXPECT_EQ(Assignment("Q9ONLINE"), "");
          EXPECT_EQ(reg::Get(Set("Card"), "address"), "2");
        }},
@@ -159,6 +160,56 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
     EXPECT_THAT(buffer.KeptObjects(), testing::IsEmpty());
     EXPECT_EQ(Stored(), stored);
   }
+}
+
+// A save that fails part-way leaves stored what it did, and the next one does the rest: an early
+// copy that an access point has been given stays although Cancel follows, and an assignment that
+// could not be written is written then.
+TEST_F(Saving, AfterAFailurePartWayTheNextSaveDoesTheRest) {
+  Load();
+  ASSERT_EQ(buffer.LogDeviceCopy("Card", "X"), 0);
+  ASSERT_EQ(buffer.StoreCopyEarly("X"), 0);
+  buffer.LogNameMapLogDevice("MONITOR", "X");
+  buffer.LogNameMapLogDevice("Q9ONLINE", "Card2");
+  {
+    const ProtectedKey point(Point("Q9ONLINE"), Writers::kNobody);
+    EXPECT_EQ(Save(), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_EQ(failed, "Q9ONLINE");
+  EXPECT_EQ(Assignment("MONITOR"), "X");
+  buffer.RemoveAll();
+  EXPECT_TRUE(reg::Exists(Set("X")));
+
+  Load();
+  buffer.LogDeviceDelete("Card");
+  buffer.LogNameMapLogDevice("Q9ONLINE", "Modem");
+  reg::Erase(Set("Modem"));
+  {
+    const ProtectedKey point(Point("Q9ONLINE"), Writers::kNobody);
+    EXPECT_EQ(Save(), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_FALSE(reg::Exists(Set("Card")));
+  ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_EQ(Assignment("Q9ONLINE"), "");
+  EXPECT_THAT(buffer.UnmetAssignments(),
+              ElementsAre(FieldsAre("Q9ONLINE", "Modem", "", WQSP_ERR_KEY_NOT_FOUND,
+                                    IDS_ASSIGNMENT_MISSING, false)));
+}
+
+// The board state that the page refreshes is no change of the user's: a lock keeps it out of a set
+// all the same, the user is not told of it, and what is written of it does not count as saved.
+TEST_F(Saving, KeepsTheBoardStateOutOfALockedSetWithoutAWord) {
+  reg::Put(Ndi("Card2"), kForeignLock);
+  Load();
+  buffer.LogDeviceSetSubValue("Card2", kValueIsDeactivated, kTrue);
+  buffer.LogDeviceSetSubValue("Card", kValueIsDeactivated, kFalse);
+  buffer.LogNameMapLogDevice("MONITOR", "Card");
+  reg::Put(Point("MONITOR"), kForeignLock);
+  ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_EQ(reg::Get(Ndi("Card2"), kValueIsDeactivated), std::nullopt);
+  EXPECT_EQ(reg::Get(Ndi("Card"), kValueIsDeactivated), kFalse);
+  EXPECT_THAT(buffer.KeptObjects(), testing::IsEmpty());
+  EXPECT_FALSE(buffer.SavedAnything());
 }
 
 // ---- Any steps, any locks ----
