@@ -1,5 +1,8 @@
-// RowNames: the names behind the rows of a control that sorts its texts.
+// RowNames: the names behind the rows of a control that sorts its texts. ItemNames: those behind
+// the rows of a list view, which carry them in their item data.
 #pragma once
+
+#include <windows.h>
 
 #include <algorithm>
 #include <vector>
@@ -16,14 +19,6 @@ class RowNames {
     if (row >= 0) m_names.insert(m_names.begin() + row, name);
   }
 
-  // Takes the rows at which the control has put the texts of `names`, as many as it has rows.
-  void Assign(const std::vector<int>& rows, const CStringList& names) {
-    m_names.assign(std::ranges::count_if(rows, [](int row) { return row >= 0; }), CString());
-    for (size_t given = 0; given < rows.size(); ++given) {
-      if (rows[given] >= 0) m_names[rows[given]] = names[given];
-    }
-  }
-
   // Empty when there is no such row.
   CString At(int row) const {
     return row >= 0 && row < std::ssize(m_names) ? m_names[row] : CString();
@@ -37,5 +32,31 @@ class RowNames {
   }
 
  private:
+  CStringList m_names;
+};
+
+// Each row carries the number of its name as its item data, so it keeps its name wherever it
+// stands.
+class ItemNames {
+ public:
+  void Clear() { m_names.clear(); }
+
+  // The item data for a row of this name.
+  LPARAM Add(const CString& name) {
+    m_names.push_back(name);
+    return static_cast<LPARAM>(m_names.size() - 1);
+  }
+
+  // Empty for item data that no row of ours carries.
+  CString Of(LPARAM data) const { return Knows(data) ? m_names[data] : CString(); }
+
+  // Whether a row with this item data stands for the whole name, without regard to case.
+  bool Names(LPARAM data, const CString& name) const {
+    return Knows(data) && EqualsNoCase(m_names[data], name);
+  }
+
+ private:
+  bool Knows(LPARAM data) const { return data >= 0 && data < std::ssize(m_names); }
+
   CStringList m_names;
 };
