@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <ranges>
 
 #include "base/caller_buffer.h"
@@ -28,6 +29,16 @@ template <class TextAt>
 int PlaceByText(int count, const std::wstring& text, TextAt textAt) {
   const auto sortsBefore = [&](int row) { return lstrcmpW(text.c_str(), textAt(row).c_str()) > 0; };
   return *std::ranges::partition_point(std::views::iota(0, count), sortsBefore);
+}
+
+// For SortRows: `ranks` holds the place of each row's item data.
+int CALLBACK CompareRanks(LPARAM first, LPARAM second, LPARAM ranks) {
+  const auto& places = *reinterpret_cast<const std::map<LPARAM, int>*>(ranks);
+  const auto placeOf = [&](LPARAM data) {
+    const auto found = places.find(data);
+    return found == places.end() ? 0 : found->second;
+  };
+  return placeOf(first) - placeOf(second);
 }
 
 }  // namespace
@@ -130,6 +141,16 @@ std::vector<int> CListBoxHorScroll::SortedOrder(const std::vector<Row>& rows) co
   }
   std::ranges::transform(places, order.begin(), &Place::given);
   return order;
+}
+
+void CListBoxHorScroll::SortRows(PFNLVCOMPARE compare, LPARAM context) {
+  std::vector<LPARAM> order(GetItemCount());
+  for (int row = 0; row < std::ssize(order); ++row) order[row] = GetItemData(row);
+  std::ranges::stable_sort(
+      order, [&](LPARAM first, LPARAM second) { return compare(first, second, context) < 0; });
+  std::map<LPARAM, int> places;
+  for (int place = 0; place < std::ssize(order); ++place) places.emplace(order[place], place);
+  SortItems(CompareRanks, reinterpret_cast<LPARAM>(&places));
 }
 
 std::pair<CString, CString> CListBoxHorScroll::Columns(const char* text) const {

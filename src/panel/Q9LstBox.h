@@ -52,6 +52,11 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
   // 0 or -1.
   int DeleteString(int row);
 
+  // Orders the rows as `compare` orders their item data, rows that it holds equal keeping the order
+  // that they have. The list view only carries out an order worked out here, whatever way of
+  // sorting it has. The rows' item data must tell them apart.
+  void SortRows(PFNLVCOMPARE compare, LPARAM context);
+
   // The first row, after `nStartAfter` or from the top for -1, whose item data fulfils `match`;
   // -1 when none does.
   template <class Match>
