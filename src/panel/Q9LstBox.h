@@ -45,9 +45,9 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
     // The row's item data; without one, the row at which it went in.
     std::optional<LPARAM> data = std::nullopt;
   };
-  // Puts each row where AddString would, given the rows one after the other, but spares the list
-  // view a search through its rows for each one. Returns where each row stands, in the order given,
-  // or -1 for a row that could not be added.
+  // Puts each row where AddString would, given the rows one after the other, but reads each row
+  // that the list has already at most once and sizes the columns once. Returns where each row
+  // stands, in the order given, or -1 for a row that could not be added.
   std::vector<int> AddStrings(const std::vector<Row>& rows);
   // 0 or -1.
   int DeleteString(int row);

@@ -94,8 +94,8 @@ bool CPropPageDevice::LogDeviceSelect(const CString& logDevice) {
   const bool allowed = CanSelectLogDevice(m_regBuffer, logDevice);
   if (allowed) NoteNeedForLift(logDevice);
   m_sLogDevice = logDevice;
-  const auto ofLogDevice = [&](LPARAM data) { return m_arrLogDevices.Names(data, logDevice); };
-  SelectRow(allowed ? m_lbLogDevices.FindData(-1, ofLogDevice) : -1);
+  const LPARAM data = m_arrLogDevices.DataOf(logDevice);
+  SelectRow(allowed && data >= 0 ? m_lbLogDevices.FindItemData(data) : -1);
   LogDeviceEnableButtons(logDevice);
   if (logDevice.IsEmpty()) m_lbLogDevices.SetFocus();
   return allowed;

@@ -19,6 +19,8 @@ class RowNames {
     if (row >= 0) m_names.insert(m_names.begin() + row, name);
   }
 
+  int Count() const { return static_cast<int>(m_names.size()); }
+
   // Empty when there is no such row.
   CString At(int row) const {
     return row >= 0 && row < std::ssize(m_names) ? m_names[row] : CString();
@@ -39,24 +41,21 @@ class RowNames {
 // stands.
 class ItemNames {
  public:
-  void Clear() { m_names.clear(); }
+  void Clear() { m_names.Clear(); }
 
   // The item data for a row of this name.
   LPARAM Add(const CString& name) {
-    m_names.push_back(name);
-    return static_cast<LPARAM>(m_names.size() - 1);
+    const int data = m_names.Count();
+    m_names.Insert(data, name);
+    return data;
   }
 
   // Empty for item data that no row of ours carries.
-  CString Of(LPARAM data) const { return Knows(data) ? m_names[data] : CString(); }
+  CString Of(LPARAM data) const { return m_names.At(static_cast<int>(data)); }
 
-  // Whether a row with this item data stands for the whole name, without regard to case.
-  bool Names(LPARAM data, const CString& name) const {
-    return Knows(data) && EqualsNoCase(m_names[data], name);
-  }
+  // The item data of the row for the whole name, without regard to case, or -1.
+  LPARAM DataOf(const CString& name) const { return m_names.Find(name); }
 
  private:
-  bool Knows(LPARAM data) const { return data >= 0 && data < std::ssize(m_names); }
-
-  CStringList m_names;
+  RowNames m_names;
 };

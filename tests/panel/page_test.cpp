@@ -395,8 +395,9 @@ int CALLBACK Backwards(LPARAM first, LPARAM second, LPARAM) {
   return first < second ? 1 : first > second ? -1 : 0;
 }
 
-// Wherever the list has put them, each row chooses the set that its text names: after the fill, and
-// after the page has filled the list again for a copy and for a deletion.
+// Wherever the list has put them, each row chooses the set that its text names, and the set leads
+// back to its row: after the fill, and after the page has filled the list again for a copy and for
+// a deletion.
 TEST_F(Page, EachRowChoosesTheSetThatItsTextNamesWhereverTheListHasPutIt) {
   for (const char* name : {"Card1", "card 10", "<None>", "Zeta"}) plant::PutSet(name);
   ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
@@ -413,6 +414,8 @@ TEST_F(Page, EachRowChoosesTheSetThatItsTextNamesWhereverTheListHasPutIt) {
       const CString choice =
           isNone ? CString(kDefaultLogName) : CString(kDefaultLogName) + "      --> " + rows[row];
       EXPECT_EQ(sheet.Item(IDC_LOG_NAMES).Selection(), choice) << rows[row].c_str();
+      // The page has found the set's row again.
+      EXPECT_EQ(list.Send(LVM_GETNEXTITEM, -1, LVNI_SELECTED), row) << rows[row].c_str();
     }
   };
   expectEachRowChoosesItsSet();
