@@ -78,6 +78,13 @@ void CListCtrl::SetItemData(int row, LPARAM data) const {
   Send(LVM_SETITEMA, 0, &item);
 }
 
+int CListCtrl::FindItemData(LPARAM data, int nStartAfter) const {
+  LVFINDINFOA find = {};
+  find.flags = LVFI_PARAM;
+  find.lParam = data;
+  return static_cast<int>(Send(LVM_FINDITEMA, nStartAfter, &find));
+}
+
 bool CListCtrl::SetItemState(int row, UINT state, UINT mask) const {
   LVITEMA item = Item(LVIF_STATE, row);
   item.state = state;

@@ -28,6 +28,8 @@ class CListCtrl : public CWnd {
   void SetItemText(int row, int column, const char* text) const;
   LPARAM GetItemData(int row) const;
   void SetItemData(int row, LPARAM data) const;
+  // The first row after `nStartAfter`, or from the top for -1, with this item data; -1 for none.
+  int FindItemData(LPARAM data, int nStartAfter = -1) const;
 
   UINT GetItemState(int row, UINT mask) const { return Send(LVM_GETITEMSTATE, row, mask); }
   bool SetItemState(int row, UINT state, UINT mask) const;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <ranges>
 
 #include "base/caller_buffer.h"
 #include "base/resource_ids.h"
@@ -19,15 +21,24 @@ constexpr UINT kSelectedAndFocused = LVIS_SELECTED | LVIS_FOCUSED;
 // What an icon or check box and the margins add to a text, in pixels.
 constexpr int kIconAndMargins = 34;
 
-constexpr DWORD kSortStyles = LVS_SORTASCENDING | LVS_SORTDESCENDING;
+// The one rule for the place of a row in a list ordered by text: before the first of the `count`
+// rows that does not sort before it, so also before those equal to it. Texts compare as a list view
+// that sorts compares them, as Unicode in the thread's locale. `textAt` gives the text of a row;
+// only some are asked for.
+template <class TextAt>
+int PlaceByText(int count, const std::wstring& text, TextAt textAt) {
+  const auto sortsBefore = [&](int row) { return lstrcmpW(text.c_str(), textAt(row).c_str()) > 0; };
+  return *std::ranges::partition_point(std::views::iota(0, count), sortsBefore);
+}
 
-// Where a list view that sorts puts a text that it is given: before the first row that does not
-// sort before the text, so also before those equal to it.
-int SortedPlace(const std::vector<std::wstring>& rows, const std::wstring& text, int direction) {
-  const auto sortsBefore = [&](const std::wstring& row) {
-    return direction * lstrcmpW(text.c_str(), row.c_str()) > 0;
+// For SortRows: `ranks` holds the place of each row's item data.
+int CALLBACK CompareRanks(LPARAM first, LPARAM second, LPARAM ranks) {
+  const auto& places = *reinterpret_cast<const std::map<LPARAM, int>*>(ranks);
+  const auto placeOf = [&](LPARAM data) {
+    const auto found = places.find(data);
+    return found == places.end() ? 0 : found->second;
   };
-  return static_cast<int>(std::ranges::partition_point(rows, sortsBefore) - rows.begin());
+  return placeOf(first) - placeOf(second);
 }
 
 }  // namespace
@@ -72,31 +83,29 @@ int CListBoxHorScroll::SetColumnWidths(int count, const WORD* widths) {
 
 int CListBoxHorScroll::AddString(const char* lpszAddString, const char* lpszBoardMap, int nIndex) {
   TraceCall trace("text=%s, boardMap=%s, icon=%d", lpszAddString, lpszBoardMap, nIndex);
-  const int row = InsertRow(GetItemCount(), lpszAddString, nIndex);
-  if (row >= 0) FitColumns(WidestText({Columns(lpszAddString).first}));
-  return trace.Result(row);
+  return trace.Result(Add({{lpszAddString, nIndex}}).front());
 }
 
 std::vector<int> CListBoxHorScroll::AddStrings(const std::vector<Row>& rows) {
   TraceCall trace("rows=%u", rows.size());
+  return Add(rows);
+}
+
+// Each row goes in at the place where it is to stay, from the top down.
+std::vector<int> CListBoxHorScroll::Add(const std::vector<Row>& rows) {
   std::vector<int> places(rows.size(), -1);
   CStringList firstColumns;
-  const std::vector<int> order = SortedOrder(rows);
-  // A list view that sorts walks all its rows for each one that it is given, so they come in order.
-  const DWORD style = GetStyle();
-  SetWindowLongA(m_hWnd, GWL_STYLE, style & ~kSortStyles);
   int row = 0;
-  for (const int given : order) {
+  for (const int given : SortedOrder(rows)) {
     if (given < 0) {
       ++row;
       continue;
     }
-    places[given] = InsertRow(row, rows[given].text, rows[given].icon);
+    places[given] = InsertRow(row, rows[given]);
     if (places[given] < 0) continue;
     ++row;
     firstColumns.push_back(Columns(rows[given].text).first);
   }
-  SetWindowLongA(m_hWnd, GWL_STYLE, style);
   FitColumns(WidestText(firstColumns));
   return places;
 }
@@ -104,23 +113,44 @@ std::vector<int> CListBoxHorScroll::AddStrings(const std::vector<Row>& rows) {
 // The rows as the list will show them: each the index of a given row, or -1 for one that the list
 // has already.
 std::vector<int> CListBoxHorScroll::SortedOrder(const std::vector<Row>& rows) const {
-  std::vector<int> order(GetItemCount(), -1);
-  const DWORD sorting = GetStyle() & kSortStyles;
-  if (!sorting) {
+  // Each question to the list view costs a message.
+  const int count = GetItemCount();
+  std::vector<int> order(count, -1);
+  if (m_order == Order::kAsGiven) {
     for (int given = 0; given < std::ssize(rows); ++given) order.push_back(given);
     return order;
   }
-  // The list view compares the texts as it holds them, in Unicode, in the thread's locale.
-  const int direction = sorting & LVS_SORTDESCENDING ? -1 : 1;
-  std::vector<std::wstring> shown;
-  for (int row = 0; HasRow(row); ++row) shown.push_back(ToWide(GetItemText(row, 0)));
+  order.resize(order.size() + rows.size());
+  // A row that the list has already is read when the rule asks for its text, and only once.
+  struct Place {
+    int given;
+    int row;
+    std::optional<std::wstring> text;
+  };
+  std::vector<Place> places;
+  for (int row = 0; row < count; ++row) places.push_back({-1, row, std::nullopt});
+  const auto textAt = [&](int place) -> const std::wstring& {
+    Place& each = places[place];
+    if (!each.text) each.text = ToWide(GetItemText(each.row, 0));
+    return *each.text;
+  };
   for (int given = 0; given < std::ssize(rows); ++given) {
     std::wstring text = ToWide(Columns(rows[given].text).first);
-    const int place = SortedPlace(shown, text, direction);
-    shown.insert(shown.begin() + place, std::move(text));
-    order.insert(order.begin() + place, given);
+    const int place = PlaceByText(std::ssize(places), text, textAt);
+    places.insert(places.begin() + place, {given, -1, std::move(text)});
   }
+  std::ranges::transform(places, order.begin(), &Place::given);
   return order;
+}
+
+void CListBoxHorScroll::SortRows(PFNLVCOMPARE compare, LPARAM context) {
+  std::vector<LPARAM> order(GetItemCount());
+  for (int row = 0; row < std::ssize(order); ++row) order[row] = GetItemData(row);
+  std::ranges::stable_sort(
+      order, [&](LPARAM first, LPARAM second) { return compare(first, second, context) < 0; });
+  std::map<LPARAM, int> places;
+  for (int place = 0; place < std::ssize(order); ++place) places.emplace(order[place], place);
+  SortItems(CompareRanks, reinterpret_cast<LPARAM>(&places));
 }
 
 std::pair<CString, CString> CListBoxHorScroll::Columns(const char* text) const {
@@ -130,15 +160,13 @@ std::pair<CString, CString> CListBoxHorScroll::Columns(const char* text) const {
   return {first, second};
 }
 
-// The item data is the row at which the list view was asked to put it.
-int CListBoxHorScroll::InsertRow(int row, const CString& text, int icon) {
-  m_strList.push_back(text);
-  const auto [first, second] = Columns(text);
-  if (icon != kNoIcon && !m_imageList.Get()) LoadIcons();
-  const int placed = InsertItem(row, first, icon == kNoIcon ? I_IMAGENONE : icon, row);
+int CListBoxHorScroll::InsertRow(int row, const Row& given) {
+  m_strList.push_back(given.text);
+  const auto [first, second] = Columns(given.text);
+  if (given.icon != kNoIcon && !m_imageList.Get()) LoadIcons();
+  const int placed = InsertItem(row, first, given.icon == kNoIcon ? I_IMAGENONE : given.icon,
+                                given.data.value_or(row));
   if (placed < 0) return -1;
-  // A list that sorts puts it where it belongs.
-  if (placed != row) SetItemData(placed, placed);
   if (m_nColumns > 1) SetItemText(placed, 1, second);
   return placed;
 }

@@ -1,6 +1,7 @@
 // CListBoxHorScroll: a list view that serves as a single-selection list box with board icons.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "framework/list_ctrl.h"
@@ -9,13 +10,21 @@
 
 // With two columns, a row's text is that of the first column, a tab, and that of the second. Every
 // change of the selection, also one made here, sends LVN_ITEMCHANGED to the dialog at once.
+//
+// The order of the rows is ours alone: no list view sorts them, since another one may sort
+// otherwise, or sort again behind our back. A caller finds what stands behind a row by its item
+// data, which stays with the row wherever it stands.
 class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
  public:
   enum Icon { kNoIcon = -1, kBoardIcon, kStopIcon, kWarningIcon };
+  // kByText: by the text of the first column, as lstrcmpW orders it, each row before those equal
+  // to it, whether it comes alone or with others.
+  enum class Order { kAsGiven, kByText };
 
-  explicit CListBoxHorScroll(float scale = 1.0f) : m_fScale(scale) {}
+  explicit CListBoxHorScroll(Order order = Order::kAsGiven, float scale = 1.0f)
+      : m_fScale(scale), m_order(order) {}
 
-  // Called by CDialog::Bind.
+  // Called by CDialog::Bind. The layout must not let the list view sort.
   void Attach(HWND window);
 
   // Leaves no row and one column without a heading. Call it before the first AddString.
@@ -26,19 +35,38 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
   // Only keeps the widths: the columns size themselves. Always 1.
   int SetColumnWidths(int count, const WORD* widths);
 
-  // Returns the new row, which is also its item data, or -1. `lpszBoardMap` is only traced.
+  // Returns the new row, or -1. Its item data is the row at which it went in. `lpszBoardMap` is
+  // only traced.
   int AddString(const char* lpszAddString, const char* lpszBoardMap, int nIndex);
 
   struct Row {
     CString text;
     int icon = kNoIcon;
+    // The row's item data; without one, the row at which it went in.
+    std::optional<LPARAM> data = std::nullopt;
   };
-  // Puts each row where AddString would, given the rows one after the other, but spares a sorted
-  // list view its walk through all its rows for each one. Returns where each row stands, in the
-  // order given; that is also its item data.
+  // Puts each row where AddString would, given the rows one after the other, but reads each row
+  // that the list has already at most once and sizes the columns once. Returns where each row
+  // stands, in the order given, or -1 for a row that could not be added.
   std::vector<int> AddStrings(const std::vector<Row>& rows);
   // 0 or -1.
   int DeleteString(int row);
+
+  // Orders the rows as `compare` orders their item data, rows that it holds equal keeping the order
+  // that they have. The list view only carries out an order worked out here, whatever way of
+  // sorting it has. The rows' item data must tell them apart.
+  void SortRows(PFNLVCOMPARE compare, LPARAM context);
+
+  // The first row, after `nStartAfter` or from the top for -1, whose item data fulfils `match`;
+  // -1 when none does.
+  template <class Match>
+  int FindData(int nStartAfter, Match match) const {
+    for (int row = nStartAfter + 1; HasRow(row); ++row) {
+      if (match(GetItemData(row))) return row;
+    }
+    return -1;
+  }
+  bool HasRow(int row) const { return row >= 0 && row < GetItemCount(); }
 
   // The searches start after `nStartAfter`, or at the top for -1, and give -1 when no row fits.
 
@@ -74,13 +102,14 @@ class CListBoxHorScroll final : public CListCtrl, private CMessageHook {
   void LoadIcons();
   // The texts of the first and of the second column.
   std::pair<CString, CString> Columns(const char* text) const;
-  int InsertRow(int row, const CString& text, int icon);
+  int InsertRow(int row, const Row& given);
   std::vector<int> SortedOrder(const std::vector<Row>& rows) const;
+  std::vector<int> Add(const std::vector<Row>& rows);
   int WidestText(const CStringList& firstColumns) const;
   void FitColumns(int textWidth);
   int FindPrefix(int nStartAfter, const char* text) const;
-  bool HasRow(int row) const { return row >= 0 && row < GetItemCount(); }
 
+  Order m_order;
   std::vector<WORD> m_columnWidths;
   CImageList m_imageList;
   CStringList m_strList;

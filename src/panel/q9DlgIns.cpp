@@ -200,14 +200,16 @@ int CALLBACK CDialogInstallDevices::CompareBoards(LPARAM lParam1, LPARAM lParam2
                    : std::strcmp(textOf(lParam2), textOf(lParam1));
 }
 
+// Rows of the same text keep the order that they have, so a sort either way leaves them in the
+// order of the fill.
 void CDialogInstallDevices::SortLists() {
-  m_listDevices.SortItems(CompareBoards, reinterpret_cast<LPARAM>(this));
-  m_listInstBoards.SortItems(CompareBoards, reinterpret_cast<LPARAM>(this));
+  m_listDevices.SortRows(CompareBoards, reinterpret_cast<LPARAM>(this));
+  m_listInstBoards.SortRows(CompareBoards, reinterpret_cast<LPARAM>(this));
 }
 
 // Every click sorts the other way than the one before, in whichever list.
 void CDialogInstallDevices::OnColumnClick(CListBoxHorScroll& list) {
-  list.SortItems(CompareBoards, reinterpret_cast<LPARAM>(this));
+  list.SortRows(CompareBoards, reinterpret_cast<LPARAM>(this));
   m_bSortAscending = !m_bSortAscending;
 }
 

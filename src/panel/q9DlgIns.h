@@ -61,10 +61,10 @@ class CDialogInstallDevices final : public CDialog {
   // The first row whose record fulfils `match`, or -1.
   template <class Match>
   static int FindRow(const CListBoxHorScroll& list, Match match) {
-    for (int row = 0; row < list.GetItemCount(); ++row) {
-      if (const CBoardInfo* record = RecordOf(list, row); record && match(*record)) return row;
-    }
-    return -1;
+    return list.FindData(-1, [&](LPARAM data) {
+      const auto* record = reinterpret_cast<const CBoardInfo*>(data);
+      return record && match(*record);
+    });
   }
 
   BOOL DeviceIDInstallable(const CString& sDeviceID) const;

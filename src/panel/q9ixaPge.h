@@ -32,7 +32,10 @@ class CPropPageDevice final : public CPropertyPage {
   bool LoadBuffer();
 
   // The set of a row, or of the selected one. Empty for "<None>" and for no row.
-  CString LogDeviceAt(int row) const { return m_arrLogDevices.At(row); }
+  CString LogDeviceAt(int row) const {
+    return m_lbLogDevices.HasRow(row) ? m_arrLogDevices.Of(m_lbLogDevices.GetItemData(row))
+                                      : CString();
+  }
   CString SelectedLogDevice() const { return LogDeviceAt(m_lbLogDevices.GetCurSel()); }
 
   // A longer tip of five lines, for a caller that wants one: the set's name as the configuration
@@ -143,7 +146,7 @@ class CPropPageDevice final : public CPropertyPage {
   CComboBox m_cbNetTypes;
   CStatic m_stLogNameDesc;
   CStatic m_stLogDevice;
-  CListBoxHorScroll m_lbLogDevices;
+  CListBoxHorScroll m_lbLogDevices{CListBoxHorScroll::Order::kByText};
   RowTips m_tips;
   CEdit m_editDescription;
   CButton m_btnAddLogName;
@@ -156,7 +159,7 @@ class CPropPageDevice final : public CPropertyPage {
   CButton m_btnInstall;
 
   RowNames m_arrLogNames;
-  RowNames m_arrLogDevices;
+  ItemNames m_arrLogDevices;
 
   std::vector<AccessPath> m_lstAccessPaths;  // as loaded, until the user has confirmed the changes
   std::unique_ptr<CQ9IXATUP> m_pProgress;

@@ -63,21 +63,19 @@ void CPropPageDevice::LogDeviceFillBox(const CString& netType) {
   const auto filter = LogDeviceFilter::FromSettings(
       netType == sLoadResString(IDS_ALL) ? CString() : netType, !m_bEnableLogNameCB);
   std::vector<CListBoxHorScroll::Row> rows;
-  CStringList logDevices;
+  m_arrLogDevices.Clear();
   const auto add = [&](const CString& logDevice, int icon) {
-    rows.push_back({LogDeviceText(m_regBuffer, logDevice), icon});
-    logDevices.push_back(logDevice);
+    rows.push_back({LogDeviceText(m_regBuffer, logDevice), icon, m_arrLogDevices.Add(logDevice)});
     ShowDetail(rows.back().text);
   };
 
   m_lbLogDevices.Send(WM_SETREDRAW, FALSE);
   m_lbLogDevices.ResetContent();
-  m_arrLogDevices.Clear();
   add("", CListBoxHorScroll::kStopIcon);
   for (const auto& [logDevice, deactivated] : ListedLogDevices(m_regBuffer, filter)) {
     add(logDevice, deactivated ? CListBoxHorScroll::kWarningIcon : CListBoxHorScroll::kBoardIcon);
   }
-  m_arrLogDevices.Assign(m_lbLogDevices.AddStrings(rows), logDevices);
+  m_lbLogDevices.AddStrings(rows);
   m_lbLogDevices.Send(WM_SETREDRAW, TRUE);
   LogDeviceEnableButtons("");
 }
@@ -96,7 +94,8 @@ bool CPropPageDevice::LogDeviceSelect(const CString& logDevice) {
   const bool allowed = CanSelectLogDevice(m_regBuffer, logDevice);
   if (allowed) NoteNeedForLift(logDevice);
   m_sLogDevice = logDevice;
-  SelectRow(allowed ? m_arrLogDevices.Find(logDevice) : -1);
+  const LPARAM data = m_arrLogDevices.DataOf(logDevice);
+  SelectRow(allowed && data >= 0 ? m_lbLogDevices.FindItemData(data) : -1);
   LogDeviceEnableButtons(logDevice);
   if (logDevice.IsEmpty()) m_lbLogDevices.SetFocus();
   return allowed;

@@ -1,5 +1,8 @@
-// RowNames: the names behind the rows of a control that sorts its texts.
+// RowNames: the names behind the rows of a control that sorts its texts. ItemNames: those behind
+// the rows of a list view, which carry them in their item data.
 #pragma once
+
+#include <windows.h>
 
 #include <algorithm>
 #include <vector>
@@ -16,13 +19,7 @@ class RowNames {
     if (row >= 0) m_names.insert(m_names.begin() + row, name);
   }
 
-  // Takes the rows at which the control has put the texts of `names`, as many as it has rows.
-  void Assign(const std::vector<int>& rows, const CStringList& names) {
-    m_names.assign(std::ranges::count_if(rows, [](int row) { return row >= 0; }), CString());
-    for (size_t given = 0; given < rows.size(); ++given) {
-      if (rows[given] >= 0) m_names[rows[given]] = names[given];
-    }
-  }
+  int Count() const { return static_cast<int>(m_names.size()); }
 
   // Empty when there is no such row.
   CString At(int row) const {
@@ -38,4 +35,27 @@ class RowNames {
 
  private:
   CStringList m_names;
+};
+
+// Each row carries the number of its name as its item data, so it keeps its name wherever it
+// stands.
+class ItemNames {
+ public:
+  void Clear() { m_names.Clear(); }
+
+  // The item data for a row of this name.
+  LPARAM Add(const CString& name) {
+    const int data = m_names.Count();
+    m_names.Insert(data, name);
+    return data;
+  }
+
+  // Empty for item data that no row of ours carries.
+  CString Of(LPARAM data) const { return m_names.At(static_cast<int>(data)); }
+
+  // The item data of the row for the whole name, without regard to case, or -1.
+  LPARAM DataOf(const CString& name) const { return m_names.Find(name); }
+
+ private:
+  RowNames m_names;
 };

@@ -390,6 +390,43 @@ TEST_F(Page, TheListShowsEachSetInTheOrderOfItsText) {
   EXPECT_EQ(run.Result(), 0);
 }
 
+// What a list view of another make might do: put the rows in another order than the page did.
+int CALLBACK Backwards(LPARAM first, LPARAM second, LPARAM) {
+  return first < second ? 1 : first > second ? -1 : 0;
+}
+
+// Wherever the list has put them, each row chooses the set that its text names, and the set leads
+// back to its row: after the fill, and after the page has filled the list again for a copy and for
+// a deletion.
+TEST_F(Page, EachRowChoosesTheSetThatItsTextNamesWhereverTheListHasPutIt) {
+  for (const char* name : {"Card1", "card 10", "<None>", "Zeta"}) plant::PutSet(name);
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  const ui::Window list = sheet.Item(IDC_LOG_DEVICES);
+  const auto expectEachRowChoosesItsSet = [&] {
+    const CStringList before = list.Rows();
+    list.Send(LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(Backwards));
+    const CStringList rows = list.Rows();
+    ASSERT_NE(rows, before) << "the rows have not moved";
+    for (int row = 0; row < std::ssize(rows); ++row) {
+      ClickRowAt(list, row);
+      const bool isNone = IconAt(list, row) == kStop;
+      const CString choice =
+          isNone ? CString(kDefaultLogName) : CString(kDefaultLogName) + "      --> " + rows[row];
+      EXPECT_EQ(sheet.Item(IDC_LOG_NAMES).Selection(), choice) << rows[row].c_str();
+      // The page has found the set's row again.
+      EXPECT_EQ(list.Send(LVM_GETNEXTITEM, -1, LVNI_SELECTED), row) << rows[row].c_str();
+    }
+  };
+  expectEachRowChoosesItsSet();
+  EXPECT_TRUE(CopySet(sheet, "Card1", "Card1 copy"));
+  expectEachRowChoosesItsSet();
+  EXPECT_THAT(DeleteSet(sheet, "Zeta").c_str(), HasSubstr("'Zeta'"));
+  expectEachRowChoosesItsSet();
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+}
+
 // ---- When the configuration does not go along ----
 
 // A set that cannot be read, and families whose names the server cannot list. The panel is asked to

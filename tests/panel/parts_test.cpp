@@ -120,45 +120,71 @@ TEST_F(BoardList, KeepsColumnWidthsButLetsTheColumnsSizeThemselves) {
   EXPECT_EQ(std::pair(widthOf(0), widthOf(1)), std::pair(first, second));
 }
 
-// What a list shows: each row's columns and image, and the widths of its columns.
-CStringList Shown(const CListBoxHorScroll& list) {
-  CStringList shown;
-  for (int row = 0; row < list.GetItemCount(); ++row) {
+using Order = CListBoxHorScroll::Order;
+
+// Each row's columns and image; `data` adds its item data.
+CStringList ShownRows(const CListCtrl& list, bool data = false) {
+  CStringList shown(list.GetItemCount());
+  for (int row = 0; row < std::ssize(shown); ++row) {
     LVITEMA item = {};
     item.mask = LVIF_IMAGE;
     item.iItem = row;
     list.Send(LVM_GETITEMA, 0, &item);
-    shown.push_back(Format("%s|%s|%d", list.GetItemText(row, 0).c_str(),
-                           list.GetItemText(row, 1).c_str(), item.iImage));
+    shown[row] = Format("%s|%s|%d", list.GetItemText(row, 0).c_str(),
+                        list.GetItemText(row, 1).c_str(), item.iImage);
+    if (data) shown[row] += Format("|%ld", static_cast<long>(list.GetItemData(row)));
   }
+  return shown;
+}
+
+// What a list shows: its rows, and the widths of its columns.
+CStringList Shown(const CListBoxHorScroll& list) {
+  CStringList shown = ShownRows(list);
   for (const int column : {0, 1}) {
     shown.push_back(Format("width %d", static_cast<int>(list.Send(LVM_GETCOLUMNWIDTH, column))));
   }
   return shown;
 }
 
-// Rows given at once must stand as they stand when they come one by one: in a list that sorts,
-// where the list view puts each, ties and all, and in one that does not, in the order given. Names
-// that compare equal or nearly so come many times over, each time with an image of its own.
+// Names that compare equal or nearly so, that share their beginning, begin with a sign, or look
+// like the marks of the page's rows.
+constexpr const char* kTrickyNames[] = {
+    "Card",  "card",    "CARD 9", "card 10", "Card1",       "card-2",     "co-op",     "coop",
+    "#7",    "(Spare)", "_Spare", "<None>",  "<None> 2",    "10",         "9",         "\xC4rger",
+    "arger", "Zeta",    "",       " lead",   "a  <Active>", "a\tBoard 1", "a\tBoard 2"};
+
+CListBoxHorScroll::Row TrickyRow(std::mt19937& random) {
+  return {kTrickyNames[random() % std::size(kTrickyNames)], static_cast<int>(random() % 4) - 1};
+}
+
+// Where Wine's own list view put the rows while it sorted them as they came, one by one.
+CStringList SortedByTheListView(HWND list, const std::vector<CListBoxHorScroll::Row>& rows) {
+  const CListCtrl wine(list);
+  SetWindowLongA(list, GWL_STYLE, wine.GetStyle() | LVS_SORTASCENDING);
+  for (const auto& row : rows) {
+    wine.InsertItem(wine.GetItemCount(), row.text,
+                    row.icon == CListBoxHorScroll::kNoIcon ? I_IMAGENONE : row.icon);
+  }
+  return ShownRows(wine);
+}
+
+// Rows given at once must stand as they stand when they come one by one: in a list ordered by
+// text, ties and all, where Wine's list view put them when it sorted them itself, and in one that
+// is not, in the order given. Names come many times over, each time with an image of its own.
 TEST(Lists, ShowRowsGivenAtOnceAsTheyShowThemGivenOneByOne) {
   const VisualStyles styles;
   const OwnedWindow parent = OpenLayout(OwnModule(), IDD_INSTALL);
-  const char* const names[] = {
-      "Card",  "card",    "CARD 9", "card 10", "Card1",       "card-2",     "co-op",     "coop",
-      "#7",    "(Spare)", "_Spare", "<None>",  "<None> 2",    "10",         "9",         "\xC4rger",
-      "arger", "Zeta",    "",       " lead",   "a  <Active>", "a\tBoard 1", "a\tBoard 2"};
   std::mt19937 random(14);
   std::vector<CListBoxHorScroll::Row> rows(400);
-  for (auto& row : rows) {
-    row = {names[random() % std::size(names)], static_cast<int>(random() % 4) - 1};
-  }
+  for (auto& row : rows) row = TrickyRow(random);
   const auto half = rows.begin() + rows.size() / 2;
   for (const auto& [layout, control] :
        {std::pair{IDD_DEVICE_PAGE, IDC_LOG_DEVICES}, {IDD_INSTALL, IDC_INSTALLED_BOARDS}}) {
     SCOPED_TRACE(layout);
+    const Order order = layout == IDD_DEVICE_PAGE ? Order::kByText : Order::kAsGiven;
     const OwnedWindow first = OpenLayout(OwnModule(), layout, parent.Get());
     const OwnedWindow second = OpenLayout(OwnModule(), layout, parent.Get());
-    CListBoxHorScroll oneByOne, atOnce;
+    CListBoxHorScroll oneByOne(order), atOnce(order);
     oneByOne.Attach(GetDlgItem(first.Get(), control));
     atOnce.Attach(GetDlgItem(second.Get(), control));
     for (CListBoxHorScroll* list : {&oneByOne, &atOnce}) {
@@ -179,6 +205,105 @@ TEST(Lists, ShowRowsGivenAtOnceAsTheyShowThemGivenOneByOne) {
       }
     }
     EXPECT_EQ(Shown(atOnce), Shown(oneByOne));
+    if (order == Order::kByText) {
+      const OwnedWindow third = OpenLayout(OwnModule(), layout, parent.Get());
+      EXPECT_EQ(ShownRows(atOnce), SortedByTheListView(GetDlgItem(third.Get(), control), rows));
+    }
+  }
+}
+
+// A list ordered by text, filled, added to alone and in groups, and thinned, step by step at
+// random: after each step its rows stand in the one order, ties with the newest first, as a fresh
+// fill of the same rows would put them, and each row keeps its own item data. A failure names the
+// seed and the steps that led to it.
+TEST(Lists, KeepTheOneOrderAndEachRowItsDataThroughFillsAdditionsAndDeletions) {
+  const VisualStyles styles;
+  const OwnedWindow parent = OpenLayout(OwnModule(), IDD_INSTALL);
+  const OwnedWindow first = OpenLayout(OwnModule(), IDD_DEVICE_PAGE, parent.Get());
+  const OwnedWindow second = OpenLayout(OwnModule(), IDD_DEVICE_PAGE, parent.Get());
+  CListBoxHorScroll list(Order::kByText), fresh(Order::kByText);
+  list.Attach(GetDlgItem(first.Get(), IDC_LOG_DEVICES));
+  fresh.Attach(GetDlgItem(second.Get(), IDC_LOG_DEVICES));
+
+  // The rows that the list should hold, in the order in which they came.
+  struct Given {
+    CListBoxHorScroll::Row row;
+    LPARAM data;
+  };
+  // Where each of them should stand: by text, and among equal texts the newest first.
+  const auto expectedOrder = [](const std::vector<Given>& rows) {
+    std::vector<int> order(rows.size());
+    for (int given = 0; given < std::ssize(rows); ++given)
+      order[given] = std::ssize(rows) - 1 - given;
+    std::ranges::stable_sort(order, [&](int a, int b) {
+      return lstrcmpW(ToWide(rows[a].row.text).c_str(), ToWide(rows[b].row.text).c_str()) < 0;
+    });
+    return order;
+  };
+  const auto expected = [&](const std::vector<Given>& rows) {
+    CStringList shown;
+    for (const int given : expectedOrder(rows)) {
+      const auto& [row, data] = rows[given];
+      const int image = row.icon == CListBoxHorScroll::kNoIcon ? I_IMAGENONE : row.icon;
+      shown.push_back(Format("%s||%d|%ld", row.text.c_str(), image, static_cast<long>(data)));
+    }
+    return shown;
+  };
+
+  for (const unsigned seed : {18u, 1800u, 180000u}) {
+    std::mt19937 random(seed);
+    std::vector<Given> rows;
+    LPARAM nextData = 1000;
+    CString steps;
+    const auto giveRows = [&](int count) {
+      std::vector<CListBoxHorScroll::Row> given;
+      for (int each = 0; each < count; ++each) {
+        given.push_back(TrickyRow(random));
+        given.back().data = nextData;
+        rows.push_back({given.back(), nextData++});
+        steps += Format(" \"%s\"", given.back().text.c_str());
+      }
+      return given;
+    };
+    list.ResetContent();
+    for (int step = 0; step < 60; ++step) {
+      switch (random() % 5) {
+        case 0: {
+          steps += "\nfill:";
+          list.ResetContent();
+          rows.clear();
+          list.AddStrings(giveRows(random() % 20));
+          break;
+        }
+        case 1: {
+          steps += "\nadd:";
+          list.AddStrings(giveRows(1 + random() % 5));
+          break;
+        }
+        case 2: {
+          // Its item data is where it went in.
+          const CListBoxHorScroll::Row row = TrickyRow(random);
+          const int place = list.AddString(row.text, nullptr, row.icon);
+          rows.push_back({row, place});
+          steps += Format("\nadd alone: \"%s\" at %d", row.text.c_str(), place);
+          break;
+        }
+        default: {
+          if (rows.empty()) continue;
+          const int row = static_cast<int>(random() % rows.size());
+          steps += Format("\ndelete row %d", row);
+          list.DeleteString(row);
+          rows.erase(rows.begin() + expectedOrder(rows)[row]);
+        }
+      }
+      fresh.ResetContent();
+      std::vector<CListBoxHorScroll::Row> again;
+      for (const auto& [row, data] : rows) again.push_back({row.text, row.icon, data});
+      fresh.AddStrings(again);
+      const CStringList shown = ShownRows(list, true);
+      ASSERT_EQ(shown, expected(rows)) << "seed " << seed << ":" << steps.c_str();
+      ASSERT_EQ(ShownRows(fresh, true), shown) << "seed " << seed << ":" << steps.c_str();
+    }
   }
 }
 
@@ -406,6 +531,10 @@ TEST(RegistryWatch, EndsAtOnceWhenTheKeyCannotBeWatched) {
   EXPECT_FALSE(PeekMessageA(&message, window.Get(), 0, 0, PM_REMOVE));
 }
 
+constexpr UINT kLayouts[] = {IDD_LLDP_PAGE,         IDD_INSTALL,        IDD_DEVICE_PAGE,
+                             IDD_ADD_LOG_NAME,      IDD_RESOURCES,      IDD_WARNING,
+                             IDD_ADD_DEL_LOG_NAMES, IDD_COPY_LOG_DEVICE};
+
 // Each language is measured on a Windows of its own code page, in the font that it gets there.
 TEST(Layouts, ClipNoLabelAndGiveNoKeyTwiceInAnyLanguage) {
   const VisualStyles styles;
@@ -415,8 +544,7 @@ TEST(Layouts, ClipNoLabelAndGiveNoKeyTwiceInAnyLanguage) {
   for (const Language& each : languages) {
     const UniqueLibrary language(LoadLibraryA(LanguageLibrary(each.letter)));
     ASSERT_TRUE(language) << each.letter;
-    for (const UINT id : {IDD_LLDP_PAGE, IDD_DEVICE_PAGE, IDD_ADD_LOG_NAME, IDD_COPY_LOG_DEVICE,
-                          IDD_INSTALL, IDD_RESOURCES, IDD_ADD_DEL_LOG_NAMES, IDD_WARNING}) {
+    for (const UINT id : kLayouts) {
       const CString name = Format("layout_%c_%u", each.letter, id);
       SCOPED_TRACE(name.c_str());
       const OwnedWindow dialog = OpenLayout(language.Get(), id, host.Get());
@@ -424,6 +552,26 @@ TEST(Layouts, ClipNoLabelAndGiveNoKeyTwiceInAnyLanguage) {
       ExpectSoundLabels(dialog.Get());
       ExpectWholeLabels(language.Get(), id, host.Get(), dialog.Get());
       if (CWnd(dialog.Get()).GetStyle() & WS_POPUP) ui::Window(dialog.Get()).Screenshot(name);
+    }
+  }
+}
+
+// The code orders every list itself, so no list view may sort its rows, not even for a moment.
+TEST(Layouts, LetNoListViewSortItsRowsInAnyLanguage) {
+  const OwnedWindow host = OpenLayout(OwnModule(), IDD_WARNING);
+  for (const Language& each : LanguagesOfThisCodePage()) {
+    const UniqueLibrary language(LoadLibraryA(LanguageLibrary(each.letter)));
+    ASSERT_TRUE(language) << each.letter;
+    for (const UINT id : kLayouts) {
+      const OwnedWindow dialog = OpenLayout(language.Get(), id, host.Get());
+      for (HWND control = GetWindow(dialog.Get(), GW_CHILD); control;
+           control = GetWindow(control, GW_HWNDNEXT)) {
+        char kind[MAX_PATH] = {};
+        GetClassNameA(control, kind, MAX_PATH);
+        if (!EqualsNoCase(kind, WC_LISTVIEWA)) continue;
+        EXPECT_FALSE(CWnd(control).GetStyle() & (LVS_SORTASCENDING | LVS_SORTDESCENDING))
+            << each.letter << " " << id << " " << GetDlgCtrlID(control);
+      }
     }
   }
 }
