@@ -217,7 +217,7 @@ TEST_F(Saving, KeepsTheBoardStateOutOfALockedSetWithoutAWord) {
 // A run of random steps of the page on a few sets and access points, under random locks of other
 // programs, is saved and checked against the rules that every save must keep. The same final state
 // is then reached by other steps in a fixed order, and must be saved alike. A failure prints the
-// seed and the steps; Q9_SAVE_SEED repeats a run.
+// seed and the steps; Q9_SAVE_SEED repeats a run, and Q9_SAVE_RUNS sets how many there are.
 
 // What the user has made of the configuration, as the page's steps leave it.
 struct ModelSet {
@@ -226,6 +226,8 @@ struct ModelSet {
   CString source;  // of a new one: the stored set that it descends from
   CString ident;   // a value that tells it apart in the configuration
   CString netType;
+  CString address;     // as the user left it
+  bool early = false;  // a new one stored for a board's library
 };
 
 struct ModelPoint {
@@ -260,8 +262,10 @@ void PutRandomConfiguration() {
 class Edits {
  public:
   explicit Edits(std::ostringstream& log) : m_log(log) {
-    for (const char* name : {"Card", "Card2", "Modem", "Spare"}) {
-      m_sets.push_back({name, false, "", name, EqualsNoCase(name, "Modem") ? "DIAL" : "BUS"});
+    for (const auto& [name, address] :
+         {std::pair("Card", "1"), {"Card2", "2"}, {"Modem", ""}, {"Spare", "7"}}) {
+      m_sets.push_back(
+          {name, false, "", name, EqualsNoCase(name, "Modem") ? "DIAL" : "BUS", address});
     }
     m_points = {{"Q9ONLINE", false, "Card", "Card", false, "BUS", true},
                 {"MONITOR", false, "Card2", "Card2", false, "", true},
@@ -271,6 +275,7 @@ class Edits {
   CRegBuffer buffer;
   std::vector<ModelSet> m_sets;
   std::vector<ModelPoint> m_points;
+  std::set<CString, LessNoCase> m_earlyGone;  // early copies that the user deleted
 
   ModelSet* FindSet(const char* name) {
     const auto found =
@@ -304,7 +309,29 @@ class Edits {
       point.given = "";
       point.cleared = !set->isNew && !point.isNew && EqualsNoCase(point.loaded, logDevice);
     }
+    if (set->early) m_earlyGone.insert(set->name);
     std::erase_if(m_sets, [&](const ModelSet& each) { return EqualsNoCase(each.name, logDevice); });
+  }
+
+  void Edit(const CString& logDevice, const CString& address) {
+    ModelSet* set = FindSet(logDevice);
+    if (!set) return;
+    m_log << " edit " << logDevice.c_str() << "=" << address.c_str() << ";";
+    ASSERT_EQ(buffer.LogDeviceSetValue(logDevice, "address", address), 0);
+    set->address = address;
+  }
+
+  // As the page does before it calls a board's library on a new copy. A name that a stored set has
+  // had in this buffer stays that set's until the save.
+  void Early(const CString& logDevice) {
+    ModelSet* set = FindSet(logDevice);
+    if (!set || !set->isNew || set->early || m_earlyGone.contains(logDevice) ||
+        IsOneOf(logDevice, {"Card", "Card2", "Modem", "Spare"})) {
+      return;
+    }
+    m_log << " early " << logDevice.c_str() << ";";
+    ASSERT_EQ(buffer.StoreCopyEarly(logDevice), 0);
+    set->early = true;
   }
 
   void Copy(const CString& from, const CString& to, const CString& ident) {
@@ -313,8 +340,8 @@ class Edits {
     m_log << " copy " << from.c_str() << ">" << to.c_str() << ";";
     ASSERT_EQ(buffer.LogDeviceCopy(from, to), 0);
     ASSERT_EQ(buffer.LogDeviceSetValue(to, "ident", ident), 0);
-    m_sets.push_back(
-        {to, true, source->isNew ? source->source : source->name, ident, source->netType});
+    m_sets.push_back({to, true, source->isNew ? source->source : source->name, ident,
+                      source->netType, source->address});
   }
 
   void AddPoint(const CString& logName) {
@@ -346,7 +373,11 @@ class Edits {
 // the sources under passing names, the deletions, the copies under their own names, the access
 // points, the assignments.
 void Replay(Edits& done, Edits& again) {
-  std::vector<CString> passing;
+  for (const CString& name : done.m_earlyGone) {
+    again.Copy("Card", name, "gone");
+    again.Early(name);
+    again.DeleteSet(name);
+  }
   for (const ModelSet& set : done.m_sets) {
     if (!set.isNew) continue;
     again.Copy(set.source, "~" + set.name, "passing");
@@ -361,6 +392,12 @@ void Replay(Edits& done, Edits& again) {
     if (!set.isNew) continue;
     again.Copy("~" + set.name, set.name, set.ident);
     again.DeleteSet("~" + set.name);
+    if (set.early) again.Early(set.name);
+  }
+  for (const ModelSet& set : done.m_sets) {
+    if (!EqualsNoCase(again.FindSet(set.name)->address, set.address)) {
+      again.Edit(set.name, set.address);
+    }
   }
   for (const char* name : {"Q9ONLINE", "MONITOR", "BUSY"}) {
     const auto kept = std::ranges::find_if(done.m_points, [&](const ModelPoint& point) {
@@ -441,7 +478,7 @@ void CheckRules(const Edits& run, const Locks& locks,
     if (deleted && !replaced) {
       EXPECT_EQ(reg::Exists(Point(logName)), stays) << "deleted " << logName.c_str();
     }
-    if (isPinned(logName)) {
+    if (isPinned(logName) || (deleted && stays)) {
       EXPECT_TRUE(EqualsNoCase(Assignment(logName), stored)) << logName.c_str();
     }
   }
@@ -464,13 +501,15 @@ void CheckRules(const Edits& run, const Locks& locks,
     }
     EXPECT_EQ(EqualsNoCase(Ident(logDevice), logDevice), held) << "deleted " << logDevice;
   }
-  // A new copy is stored unless its name stays taken.
+  // A new copy is stored unless its name stays taken, and so are the user's values of any set that
+  // no lock holds.
   for (const ModelSet& set : run.m_sets) {
-    if (!set.isNew) continue;
-    const bool taken = EqualsNoCase(Ident(set.name), set.name);
-    if (!taken) {
+    const bool taken = set.isNew && EqualsNoCase(Ident(set.name), set.name);
+    if (set.isNew && !taken) {
       EXPECT_EQ(Ident(set.name), set.ident) << "copy " << set.name.c_str();
     }
+    if (taken || lockedSets.contains(set.name) || set.address.IsEmpty()) continue;
+    EXPECT_EQ(reg::Get(Set(set.name), "address"), set.address) << set.name.c_str();
   }
   // Each access point ends on what the user gave it where that could be stored, else on its stored
   // set if that stays, else on none; and none on a set that is missing.
@@ -506,6 +545,69 @@ void CheckRules(const Edits& run, const Locks& locks,
   }
 }
 
+// What the user is told: each object that stays although the user deleted it, each new one that is
+// not made, and each access point that does not have what the user gave it; and no other access
+// point.
+void CheckTold(const Edits& run, const Locks& locks,
+               const std::map<CString, CString, LessNoCase>& storedBefore) {
+  const CRegBuffer& saved = run.buffer;
+  const auto isTold = [&](const CString& name) {
+    return std::ranges::any_of(saved.KeptObjects(), [&](const KeptObject& kept) {
+      return EqualsNoCase(kept.name, name) || EqualsNoCase(kept.notMade, name);
+    });
+  };
+  const auto hasStored = [&](const auto& objects, const char* name) {
+    return std::ranges::any_of(objects, [&](const auto& object) {
+      return !object.isNew && EqualsNoCase(object.name, name);
+    });
+  };
+  // A kept set names the access points that have it, though the page showed them otherwise.
+  for (const char* logDevice : {"Card", "Card2", "Modem", "Spare"}) {
+    if (hasStored(run.m_sets, logDevice) || !EqualsNoCase(Ident(logDevice), logDevice)) continue;
+    EXPECT_TRUE(isTold(logDevice)) << "kept " << logDevice;
+    CStringList users;
+    for (const CString& logName : reg::SubKeysOf(kKeyLogNames)) {
+      if (EqualsNoCase(Assignment(logName), logDevice)) users.push_back(logName);
+    }
+    for (const KeptObject& kept : saved.KeptObjects()) {
+      if (EqualsNoCase(kept.name, logDevice)) {
+        EXPECT_EQ(Sorted(kept.users), Sorted(users)) << "kept " << logDevice;
+      }
+    }
+  }
+  for (const ModelSet& set : run.m_sets) {
+    if (set.isNew && Ident(set.name) != set.ident) {
+      EXPECT_TRUE(isTold(set.name)) << "not made " << set.name.c_str();
+    }
+  }
+  for (const auto& [logName, stored] : storedBefore) {
+    const bool stays = locks.points.contains(logName) || locks.talking.contains(logName) ||
+                       locks.fixed.contains(logName);
+    if (!hasStored(run.m_points, logName) && stays) {
+      EXPECT_TRUE(isTold(logName)) << "kept " << logName.c_str();
+    }
+  }
+  std::set<CString, LessNoCase> unmet;
+  for (const ModelPoint& point : run.m_points) {
+    const auto now = reg::Get(Point(point.name), kValueLogDevice);
+    if (point.cleared || !now || (point.isNew && isTold(point.name))) continue;
+    const ModelSet* given = const_cast<Edits&>(run).FindSet(point.given);
+    const bool got = EqualsNoCase(*now, point.given) &&
+                     (!given || !given->isNew || Ident(given->name) == given->ident);
+    if (got) continue;
+    unmet.insert(point.name);
+    EXPECT_TRUE(std::ranges::any_of(saved.UnmetAssignments(),
+                                    [&](const UnmetAssignment& each) {
+                                      return EqualsNoCase(each.logName, point.name) &&
+                                             EqualsNoCase(each.now, *now);
+                                    }))
+        << "unmet " << point.name.c_str() << " on " << now->c_str();
+  }
+  for (const UnmetAssignment& each : saved.UnmetAssignments()) {
+    EXPECT_TRUE(unmet.contains(each.logName)) << "told of " << each.logName.c_str();
+  }
+}
+
 TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
   const char* fixed = std::getenv("Q9_SAVE_SEED");
   const unsigned seed =
@@ -519,12 +621,11 @@ TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
   const auto chance = [&](int percent) {
     return std::uniform_int_distribution<int>(0, 99)(random) < percent;
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
-  int runs = 0;
-  while (std::chrono::steady_clock::now() < deadline && !HasFailure()) {
-    ++runs;
+  const char* count = std::getenv("Q9_SAVE_RUNS");
+  const int runs = count ? std::stoi(count) : 300;
+  for (int round = 1; round <= runs && !HasFailure(); ++round) {
     std::ostringstream log;
-    log << "seed " << seed << ", run " << runs << ":";
+    log << "seed " << seed << ", run " << round << ":";
 
     // The steps
     PutRandomConfiguration();
@@ -532,7 +633,7 @@ TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
     ASSERT_EQ(run.buffer.WQSP_RegistryRead(), 0);
     int copies = 0;
     for (int step = std::uniform_int_distribution<int>(1, 8)(random); step > 0; --step) {
-      switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+      switch (std::uniform_int_distribution<int>(0, 7)(random)) {
         case 0:
         case 1:
           run.Assign(pick(kPointNames), chance(20) ? CString() : pick(kSetNames));
@@ -548,6 +649,12 @@ TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
           break;
         case 5:
           run.DeletePoint(pick(kPointNames));
+          break;
+        case 6:
+          run.Edit(pick(kSetNames), Format("edit %d", ++copies));
+          break;
+        case 7:
+          run.Early(pick(kSetNames));
           break;
       }
     }
@@ -590,6 +697,7 @@ TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
     // The save, and the rules
     ASSERT_EQ(run.buffer.RegistryWrite(failed), 0) << failed.c_str();
     CheckRules(run, locks, lockedSets, storedBefore);
+    CheckTold(run, locks, storedBefore);
     const CStringList saved = Stored();
     const CStringList notes = Notes(run.buffer);
 
@@ -618,7 +726,6 @@ TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
     EXPECT_EQ(InLowerCase(Stored()), InLowerCase(saved));
     EXPECT_EQ(InLowerCase(Notes(again.buffer)), InLowerCase(notes));
   }
-  RecordProperty("runs", runs);
   std::printf("%d runs from seed %u\n", runs, seed);
 }
 
