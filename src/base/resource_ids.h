@@ -175,3 +175,4 @@
 #define IDS_SAVE_FAILED_NOTHING 224  // access point or set, code
 #define IDS_QUOTED 225               // a name
 #define IDS_NEW_QUOTED 226           // the name of a new set
+#define IDS_VALUES_LOST_DELETED 227  // set, code

@@ -227,12 +227,14 @@ bool CRegBuffer::Save::IsStorable(const Target& target) const {
          (exists->second == ERROR_SUCCESS || exists->second == WQSP_ERR_KEY_EXISTS);
 }
 
+// One that the deletion of its set cleared has what the page shows, none, unless that set stays.
 Target CRegBuffer::Save::Final(const CString& logName) {
   const Target stored = {StoredSet(logName)};
   if (m_pins.contains(logName)) return stored;
-  const Target given = Given(Key(LogNameKey(logName)));
+  const CRegKey& key = Key(LogNameKey(logName));
+  const Target given = Given(key);
   if (IsStorable(given)) return given;
-  return IsStorable(stored) ? stored : Target{};
+  return IsStorable(stored) && !key.m_bCleared ? stored : Target{};
 }
 
 // The access points whose values the save writes: the stored ones and those it has made
@@ -446,7 +448,7 @@ LONG CRegBuffer::Save::CreateLogNames(CString& failed) {
 }
 
 // The values of a set that another program has locked stay as they are, the board state that the
-// panel refreshes among them.
+// panel refreshes among them; those of a set that another program has deleted are lost.
 LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
   for (const CString& logDevice : m_buffer.LogDevices()) {
     CRegKey* key = m_buffer.M_Find(LogDeviceKey(logDevice));
@@ -466,6 +468,13 @@ LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
     }
     if (!result) result = Write(key, kLogDeviceValues, logDevice);
     if (!result) result = Write(ndi, kNdiValues, logDevice);
+    // Another program may have deleted the set since the load.
+    if (result == WQSP_ERR_KEY_NOT_FOUND && !isMade &&
+        LogDeviceExists(logDevice, 0) == WQSP_ERR_KEY_NOT_FOUND) {
+      m_buffer.m_kept.push_back(
+          {.name = logDevice, .reason = result, .why = IDS_VALUES_LOST_DELETED});
+      continue;
+    }
     if (result) {
       failed = logDevice;
       return result;

@@ -142,6 +142,29 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
          EXPECT_EQ(reg::Get(Set("Card"), "address"), "1");
          EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
        }},
+      {"Card2 deleted, while another program gives MONITOR Modem", [] {},
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card2");
+         reg::Put(Point("MONITOR"), {{"LogDevice", "Modem"}});
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.UnmetAssignments(), testing::IsEmpty());
+         EXPECT_EQ(Assignment("MONITOR"), "");
+         EXPECT_FALSE(reg::Exists(Set("Card2")));
+       }},
+      {"Card edited, and deleted by another program", [] {},
+       [](CRegBuffer& edited) {
+         edited.LogDeviceSetValue("Card", "address", "9");
+         edited.LogDeviceSetValue("Card2", "address", "8");
+         reg::Erase(Set("Card"));
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(),
+                     ElementsAre(FieldsAre("Card", WQSP_ERR_KEY_NOT_FOUND, IDS_VALUES_LOST_DELETED,
+                                           testing::IsEmpty(), "")));
+         EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
+         EXPECT_FALSE(reg::Exists(Set("Card")));
+       }},
   };
   for (const auto& [road, lock, steps, check] : cases) {
     SCOPED_TRACE(road);
