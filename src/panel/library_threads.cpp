@@ -1,8 +1,5 @@
 #include "panel/library_threads.h"
 
-#include <algorithm>
-
-#include "base/resource_ids.h"
 #include "base/shared_security.h"
 #include "base/trace.h"
 #include "config/flush_events.h"
@@ -106,12 +103,9 @@ bool FlushServer::Flush() {
   const SaveResult result = m_buffer.WQSP_RegistryWrite(nullptr);
   // Also when a later step failed: what was kept is in the buffer again all the same.
   m_keptObjects |= m_buffer.KeptAnything();
-  // The library asked for its set to be stored, which another program's lock may have refused.
-  const bool keptItsSet = std::ranges::any_of(m_buffer.KeptObjects(), [&](const KeptObject& kept) {
-    return kept.why == IDS_VALUES_KEPT_LOCKED && EqualsNoCase(kept.name, m_marks.logDevice);
-  });
+  // The library asked for its set to be stored, which another program may have locked or deleted.
   const bool saved = result == SaveResult::kSaved || result == SaveResult::kPartlySaved;
-  return trace.Result(saved && !keptItsSet);
+  return trace.Result(saved && !m_buffer.KeptChangesOf(m_marks.logDevice));
 }
 
 void FlushServer::Stop() {

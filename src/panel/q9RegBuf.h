@@ -111,6 +111,8 @@ class CRegBuffer {
   const std::vector<KeptObject>& KeptObjects() const { return m_kept; }
   const std::vector<UnmetAssignment>& UnmetAssignments() const { return m_unmet; }
   bool KeptAnything() const { return !m_kept.empty() || !m_unmet.empty(); }
+  // Whether the last save had to leave the user's changes of this set unstored
+  bool KeptChangesOf(const CString& logDevice) const;
   // Whether the last save changed anything in the configuration
   bool SavedAnything() const { return m_bSavedAnything; }
 
@@ -244,6 +246,7 @@ class CRegBuffer {
   std::vector<KeptObject> m_kept;
   std::vector<UnmetAssignment> m_unmet;
   bool m_bSavedAnything = false;
+  bool m_bReadAgain = false;  // the last save changed what the buffer holds as stored
   CString m_sRootKey = kNotLoaded;
   CString m_sLoadTime;
   LONG m_lLoadResult = ERROR_NOT_READY;

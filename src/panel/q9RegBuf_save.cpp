@@ -10,9 +10,11 @@
 //   whose deletion the configuration refuses, keeps its set too.
 // - A stored set stays while such an access point has it, or when its deletion is refused.
 // - A new copy or access point is not made under a name that stays taken.
-// - An access point ends on the set that the user gave it, where that can be stored; else on its
-//   stored set, if that stays; else on none. One that the deletion of its stored set cleared gets
-//   the set back if the set stays.
+// - An access point ends on the set that the user gave it, where that can be stored; else on the
+//   set that the configuration gives it at the save, if that stays; else on none. One that the
+//   deletion of the set that it had at the load cleared gets that set back if the set stays, and
+//   has none otherwise; and so has one that the buffer left alone whose set the user deleted.
+// - Objects that another program deleted keep none of the user's changes.
 // - All else is stored. A deletion or copy that the configuration refuses as it is tried changes
 //   the rest of the plan by the same rules.
 // The user is told what stays and why, and the buffer is read again to show what is stored.
@@ -152,6 +154,8 @@ class CRegBuffer::Save {
   // ---- The phases, in their order ----
   LONG DeleteLogNames(CString& failed);
   LONG PinAccessPoints(CString& failed);
+  LONG FindOrphans(CString& failed);
+  LONG PinIfHeld(const CString& logName);
   LONG MakeCopiesUnderFreeNames(CString& failed);
   LONG CopySourcesThatAreToGo(CString& failed);
   LONG DeleteLogDevices(CString& failed);
@@ -178,6 +182,10 @@ class CRegBuffer::Save {
   std::map<CString, LONG, LessNoCase> m_droppedCopies;  // and why
   NameSet m_madeCopies;
   NameSet m_madeLogNames;
+  NameSet m_writtenLogNames;
+  // Stored access points that the buffer left alone, whose set in the configuration the user
+  // deleted
+  NameSet m_orphans;
   NameSet m_deletedLogNames;
   NameSet m_deletedLogDevices;
   CStringList m_waitingCopies;  // for the deletion of a stored set of their name
@@ -231,6 +239,7 @@ bool CRegBuffer::Save::IsStorable(const Target& target) const {
 Target CRegBuffer::Save::Final(const CString& logName) {
   const Target stored = {StoredSet(logName)};
   if (m_pins.contains(logName)) return stored;
+  if (m_orphans.contains(logName)) return IsKept(stored.name) ? stored : Target{};
   const CRegKey& key = Key(LogNameKey(logName));
   const Target given = Given(key);
   if (IsStorable(given)) return given;
@@ -309,6 +318,7 @@ LONG CRegBuffer::Save::DeleteLogNames(CString& failed) {
       m_deletedLogNames.insert(logName);
     } else if (KeepsTheObject(result)) {
       Keep(m_keptLogNames, logName, result, WhyTheAccessPointStays(logName, result));
+      // It has no key in the buffer, so the pin's words are never shown.
       m_pins[logName] = {result, IDS_ASSIGNMENT_LOCKED};
     } else {
       failed = logName;
@@ -327,21 +337,47 @@ LONG CRegBuffer::Save::PinAccessPoints(CString& failed) {
     const CString& stored = StoredSet(logName);
     if (Given(key) == Target{stored} && !IsDeletedByUser(stored)) continue;
 
-    LONG refusal = CheckLogNameLock(logName);
-    UINT why = IDS_ASSIGNMENT_LOCKED;
-    if (refusal != ERROR_SUCCESS && refusal != WQSP_ERR_LOG_NAME_LOCKED) {
+    if (const LONG result = PinIfHeld(logName)) {
       failed = logName;
-      return refusal;
+      return result;
     }
-    if (!refusal && OpenConnectionsOfLogName(logName) > 0) {
-      refusal = WQSP_ERR_LOG_NAME_NOT_DELETABLE;
-      why = IDS_ASSIGNMENT_IN_USE;
-    }
-    if (refusal) m_pins[logName] = {refusal, why};
   }
+  if (const LONG result = FindOrphans(failed)) return result;
   for (const auto& [logName, pin] : m_pins) {
     const CString& stored = StoredSet(logName);
     if (IsDeletedByUser(stored)) Keep(m_keptSets, stored, pin.reason, IDS_NOT_DELETED_USED);
+  }
+  return ERROR_SUCCESS;
+}
+
+// Another program may have given an access point that the buffer left alone a set that the user
+// deletes. Only a save that deletes a set reads them.
+LONG CRegBuffer::Save::FindOrphans(CString& failed) {
+  if (!std::ranges::any_of(m_buffer.m_storedLogDevices,
+                           [&](const CString& logDevice) { return IsDeletedByUser(logDevice); })) {
+    return ERROR_SUCCESS;
+  }
+  for (const CString& logName : Objects(kKeyLogNames, true)) {
+    if (Changes(Key(LogNameKey(logName))) || !IsDeletedByUser(StoredSet(logName))) continue;
+    if (const LONG result = PinIfHeld(logName)) {
+      failed = logName;
+      return result;
+    }
+    if (!m_pins.contains(logName)) m_orphans.insert(logName);
+  }
+  return ERROR_SUCCESS;
+}
+
+// Pins an access point that another program has locked, or that is communicating. The result is
+// the error of a lock that could not be read.
+LONG CRegBuffer::Save::PinIfHeld(const CString& logName) {
+  const LONG lock = CheckLogNameLock(logName);
+  if (lock == WQSP_ERR_LOG_NAME_LOCKED) {
+    m_pins[logName] = {lock, IDS_ASSIGNMENT_LOCKED};
+  } else if (lock != ERROR_SUCCESS) {
+    return lock;
+  } else if (OpenConnectionsOfLogName(logName) > 0) {
+    m_pins[logName] = {WQSP_ERR_LOG_NAME_NOT_DELETABLE, IDS_ASSIGNMENT_IN_USE};
   }
   return ERROR_SUCCESS;
 }
@@ -512,17 +548,20 @@ LONG CRegBuffer::Save::FindTargets(CString& failed) {
 // Each kept set names the access points that keep it although the page showed otherwise, and each
 // access point that does not end on the set that the user gave it is told. This needs the marks
 // that the writing of the access points clears.
+// Every new copy that is not made has been dropped by now, with its reason.
 LONG CRegBuffer::Save::Tell(CString&) {
   for (const CString& logName : m_buffer.LogNames()) {
     if (!IsWritten(logName)) continue;
     const CRegKey& key = Key(LogNameKey(logName));
-    if (!Changes(key)) continue;
+    const bool isOrphan = m_orphans.contains(logName);
+    if (!Changes(key) && !isOrphan && !m_pins.contains(logName)) continue;
     const Target final = Final(logName);
     if (IsKept(final.name) && !final.isNew) {
       m_buffer.m_kept[m_keptSets.at(final.name)].users.push_back(logName);
     }
     const Target given = Given(key);
-    if (key.m_bCleared || final == given) continue;
+    // The page showed the set as it was loaded, not as another program has made it.
+    if (!Changes(key) || key.m_bCleared || final == given) continue;
     UnmetAssignment unmet = {
         logName,    given.name, final.name, WQSP_ERR_KEY_NOT_FOUND, IDS_ASSIGNMENT_MISSING,
         given.isNew};
@@ -549,7 +588,12 @@ LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
     if (!IsWritten(logName)) continue;
     CRegKey* key = m_buffer.M_Find(LogNameKey(logName));
     LONG result = ERROR_SUCCESS;
-    if (!Changes(*key)) {
+    if (m_orphans.contains(logName) && Final(logName).name.IsEmpty()) {
+      // The page shows it on the set that it had at the load, and must learn otherwise.
+      result = Write(key, kLogNameValues, logName, {kValueLogDevice, kValueCpType});
+      if (!result) result = Wrote(::LogNameSetValue(logName, kValueLogDevice, ""));
+      m_buffer.m_bReadAgain = true;
+    } else if (!Changes(*key)) {
       result = Write(key, kLogNameValues, logName);
     } else if (const Target final = Final(logName); final == Given(*key) && !key->m_bCleared) {
       result = Write(key, kLogNameValues, logName);
@@ -559,24 +603,38 @@ LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
         result = Wrote(::LogNameSetValue(logName, kValueLogDevice, final.name));
       }
     }
+    // Another program may have deleted the access point since the load.
+    if (result == WQSP_ERR_KEY_NOT_FOUND && !m_madeLogNames.contains(logName) &&
+        LogNameExists(logName) == WQSP_ERR_KEY_NOT_FOUND) {
+      m_buffer.m_kept.push_back(
+          {.name = logName, .reason = result, .why = IDS_VALUES_LOST_DELETED});
+      continue;
+    }
     if (result) {
       failed = logName;
       return result;
     }
+    m_writtenLogNames.insert(logName);
   }
   return ERROR_SUCCESS;
 }
 
 void CRegBuffer::Save::Commit(bool succeeded) {
   for (const CString& logDevice : m_madeCopies) m_buffer.MarkStored(LogDeviceKey(logDevice));
-  for (const CString& logName : m_madeLogNames) m_buffer.MarkStored(LogNameKey(logName));
+  for (const CString& logName : m_madeLogNames) {
+    m_buffer.MarkStored(LogNameKey(logName));
+    // Its set is what the save wrote, or none.
+    if (!m_writtenLogNames.contains(logName)) {
+      m_buffer.M_Find(LogNameKey(logName))->m_sLoadedLogDevice.Empty();
+    }
+  }
   for (const CString& logDevice : m_deletedLogDevices) {
     m_buffer.m_storedLogDevices.erase(logDevice);
     m_buffer.m_earlyLogDevices.erase(logDevice);
   }
   for (const CString& logName : m_deletedLogNames) m_buffer.m_storedLogNames.erase(logName);
-  // Once the save has changed anything, an access point may have been given an early copy: it is
-  // saved for good, and Cancel must not take it away.
+  // Once the save has written any of the user's changes, among them perhaps the assignment of an
+  // early copy, that copy is saved for good, and Cancel must not take it away.
   if (!succeeded && !m_buffer.m_bSavedAnything) return;
   for (const CString& logDevice : NameSet(m_buffer.m_earlyLogDevices)) {
     const CRegKey* key = m_buffer.M_Find(LogDeviceKey(logDevice));
@@ -623,12 +681,19 @@ SaveResult CRegBuffer::WQSP_RegistryWrite(CWnd* owner) {
   return SaveResult::kFailed;
 }
 
+bool CRegBuffer::KeptChangesOf(const CString& logDevice) const {
+  return std::ranges::any_of(m_kept, [&](const KeptObject& kept) {
+    return EqualsNoCase(kept.name, logDevice) &&
+           (kept.why == IDS_VALUES_KEPT_LOCKED || kept.why == IDS_VALUES_LOST_DELETED);
+  });
+}
+
 LONG CRegBuffer::RegistryWrite(CString& failed) {
   TraceCall trace("");
   failed.Empty();
   m_kept.clear();
   m_unmet.clear();
-  m_bSavedAnything = false;
+  m_bSavedAnything = m_bReadAgain = false;
   if (m_bReadOnly) return trace.Result(ERROR_ACCESS_DENIED);
 
   Save save(*this);
@@ -636,7 +701,7 @@ LONG CRegBuffer::RegistryWrite(CString& failed) {
   save.Commit(result == ERROR_SUCCESS);
   if (result != ERROR_SUCCESS) return trace.Result(result);
 
-  if (KeptAnything()) return trace.Result(WQSP_RegistryRead());
+  if (KeptAnything() || m_bReadAgain) return trace.Result(WQSP_RegistryRead());
   // All is stored as the buffer holds it now, also what the save wrote in its own words.
   for (const char* family : {kKeyLogNames, kKeyLogDevices}) {
     for (const CString& name : SubKeys(family)) MarkStored(sKeyConcat(family, name));

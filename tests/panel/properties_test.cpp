@@ -160,21 +160,30 @@ TEST_F(Properties, AFlushThatIsNotSavedIsAnsweredWithAnError) {
   EXPECT_EQ(panel.End(IDCANCEL), 0);
 }
 
-// Another program locks the set while its library is open: the flush stores nothing of it, says
-// why, and is answered with an error.
-TEST_F(Properties, AFlushOfASetThatAnotherProgramHasLockedIsAnsweredWithAnError) {
-  Panel panel;
-  const ui::Window dialog = panel.OpenProperties(kCellBusSet);
-  reg::Put(reg::Path(Set(kCellBusSet), kSubKeyNdi), {{kValueLockedByThread, "7"}});
-  dialog.Item(IDC_SAMPLE_ADDRESS).Type("9");
-  PostMessageA(dialog.Handle(), WM_COMMAND, IDC_SAMPLE_APPLY, 0);
-  const CString kept = ui::Answer(IDOK);
-  EXPECT_THAT(kept.c_str(), HasSubstr("were not stored, since another program has locked it"));
-  EXPECT_THAT(kept.c_str(), HasSubstr("None of your changes were saved."));
-  EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be stored"));
-  EXPECT_EQ(Stored(kCellBusSet, "address"), "2");
-  panel.Close(dialog, IDCANCEL);
-  EXPECT_EQ(panel.End(IDCANCEL), 0);
+// Another program locks or deletes the set while its library is open: the flush stores nothing of
+// it, says why, and is answered with an error.
+TEST_F(Properties, AFlushOfASetThatAnotherProgramHoldsIsAnsweredWithAnError) {
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "locked");
+    sample::Import();
+    Panel panel;
+    const ui::Window dialog = panel.OpenProperties(kCellBusSet);
+    if (deleted) {
+      reg::Erase(Set(kCellBusSet));
+    } else {
+      reg::Put(reg::Path(Set(kCellBusSet), kSubKeyNdi), {{kValueLockedByThread, "7"}});
+    }
+    dialog.Item(IDC_SAMPLE_ADDRESS).Type("9");
+    PostMessageA(dialog.Handle(), WM_COMMAND, IDC_SAMPLE_APPLY, 0);
+    const CString kept = ui::Answer(IDOK);
+    EXPECT_THAT(kept.c_str(), HasSubstr(deleted ? "since another program has deleted it"
+                                                : "since another program has locked it"));
+    EXPECT_THAT(kept.c_str(), HasSubstr("None of your changes were saved."));
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("could not be stored"));
+    EXPECT_NE(Stored(kCellBusSet, "address"), "9");
+    panel.Close(dialog, IDCANCEL);
+    EXPECT_EQ(panel.End(IDCANCEL), 0);
+  }
 }
 
 TEST_F(Properties, OnlyWhatTheLibraryAsksForNowReachesTheOtherSetsOfItsBoard) {

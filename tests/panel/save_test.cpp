@@ -165,6 +165,42 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
          EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
          EXPECT_FALSE(reg::Exists(Set("Card")));
        }},
+      {"MONITOR edited, and deleted by another program", [] {},
+       [](CRegBuffer& edited) {
+         edited.LogNameMapLogDevice("MONITOR", "Modem");
+         edited.LogNameSetValue("Q9ONLINE", "DescText", "Edited");
+         reg::Erase(Point("MONITOR"));
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(),
+                     ElementsAre(FieldsAre("MONITOR", WQSP_ERR_KEY_NOT_FOUND,
+                                           IDS_VALUES_LOST_DELETED, testing::IsEmpty(), "")));
+         EXPECT_FALSE(reg::Exists(Point("MONITOR")));
+         EXPECT_EQ(reg::Get(Point("Q9ONLINE"), "DescText"), "Edited");
+       }},
+      {"Modem deleted, while another program gives MONITOR Modem", [] {},
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Modem");
+         reg::Put(Point("MONITOR"), {{"LogDevice", "Modem"}});
+       },
+       [](const CRegBuffer&) {
+         EXPECT_EQ(Assignment("MONITOR"), "");
+         EXPECT_FALSE(reg::Exists(Set("Modem")));
+       }},
+      {"the same, with MONITOR communicating", [] {},
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Modem");
+         reg::Put(Point("MONITOR"), {{"LogDevice", "Modem"}});
+         SetOpenConnections(Through::kLogName, "MONITOR", 1);
+       },
+       [](const CRegBuffer& saved) {
+         SetOpenConnections(Through::kLogName, "MONITOR", 0);
+         EXPECT_THAT(saved.KeptObjects(),
+                     ElementsAre(FieldsAre("Modem", WQSP_ERR_LOG_NAME_NOT_DELETABLE,
+                                           IDS_NOT_DELETED_USED, CStringList{"MONITOR"}, "")));
+         EXPECT_THAT(saved.UnmetAssignments(), testing::IsEmpty());
+         EXPECT_EQ(Assignment("MONITOR"), "Modem");
+       }},
   };
   for (const auto& [road, lock, steps, check] : cases) {
     SCOPED_TRACE(road);
@@ -177,7 +213,9 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
     ASSERT_EQ(Save(), 0) << failed.c_str();
     check(buffer);
     EXPECT_FALSE(buffer.m_bEdited);
-    EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), kValueLogDevice), Assignment("MONITOR"));
+    EXPECT_EQ(buffer.RegKeyExists(LogNameKey("MONITOR")) == 0, reg::Exists(Point("MONITOR")));
+    EXPECT_EQ(buffer.Text(LogNameKey("MONITOR"), kValueLogDevice),
+              reg::Get(Point("MONITOR"), kValueLogDevice).value_or(""));
     const CStringList stored = Stored();
     EXPECT_EQ(Save(), 0) << failed.c_str();
     EXPECT_THAT(buffer.KeptObjects(), testing::IsEmpty());
@@ -217,6 +255,21 @@ TEST_F(Saving, AfterAFailurePartWayTheNextSaveDoesTheRest) {
   EXPECT_THAT(buffer.UnmetAssignments(),
               ElementsAre(FieldsAre("Q9ONLINE", "Modem", "", WQSP_ERR_KEY_NOT_FOUND,
                                     IDS_ASSIGNMENT_MISSING, false)));
+
+  // A new access point that the failed save made has no set yet, and cannot get one back.
+  Load();
+  ASSERT_EQ(buffer.LogNameCreate("X"), 0);
+  buffer.LogNameMapLogDevice("X", "Card2");
+  buffer.LogDeviceSetValue("Card2", "address", "8");
+  {
+    const ProtectedKey set(Set("Card2"), Writers::kNobody);
+    EXPECT_EQ(Save(), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_EQ(failed, "Card2");
+  reg::Put(Ndi("Card2"), kForeignLock);
+  buffer.LogDeviceDelete("Card2");
+  ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_EQ(Assignment("X"), "");
 }
 
 // The board state that the page refreshes is no change of the user's: a lock keeps it out of a set
