@@ -309,17 +309,19 @@ struct ModelSet {
 struct ModelPoint {
   CString name;
   bool isNew;
-  CString loaded;   // its set at the load
-  CString given;    // in the buffer
-  bool cleared;     // by the deletion of its loaded set
-  CString netType;  // the last assigned set's, which no deletion takes away
-  bool assigned;    // ever, so that it has the value
+  CString loaded;        // its set at the load
+  CString given;         // in the buffer
+  bool cleared;          // by the deletion of its loaded set
+  CString netType;       // the last assigned set's, which no deletion takes away
+  bool assigned;         // ever, so that it has the value
+  bool touched = false;  // by the user: assigned, or cleared by a deletion
 };
 
 struct Locks {
   std::set<CString, LessNoCase> sets, points, talking, fixed;
 };
 
+constexpr const char* kStoredSetNames[] = {"Card", "Card2", "Modem", "Spare"};
 constexpr const char* kSetNames[] = {"Card", "Card2", "Modem", "Spare", "Z", "card2"};
 constexpr const char* kPointNames[] = {"Q9ONLINE", "MONITOR", "BUSY", "NEW", "Monitor"};
 
@@ -369,6 +371,8 @@ class Edits {
     if (!point || (!logDevice.IsEmpty() && !FindSet(logDevice))) return;
     m_log << " assign " << logName.c_str() << "=" << logDevice.c_str() << ";";
     ASSERT_EQ(buffer.LogNameMapLogDevice(logName, logDevice), 0);
+    // The buffer takes the same set again for no change.
+    point->touched |= point->cleared || !EqualsNoCase(point->given, logDevice);
     point->given = logDevice;
     point->cleared = false;
     point->assigned = true;
@@ -384,6 +388,7 @@ class Edits {
       if (!EqualsNoCase(point.given, logDevice)) continue;
       point.given = "";
       point.cleared = !set->isNew && !point.isNew && EqualsNoCase(point.loaded, logDevice);
+      point.touched = true;
     }
     if (set->early) m_earlyGone.insert(set->name);
     std::erase_if(m_sets, [&](const ModelSet& each) { return EqualsNoCase(each.name, logDevice); });
@@ -488,9 +493,12 @@ void Replay(Edits& done, Edits& again) {
     const ModelPoint& now = *again.FindPoint(point.name);
     const bool differs =
         now.cleared || now.assigned != point.assigned || !EqualsNoCase(now.given, point.given);
-    if (!point.cleared && differs) {
-      again.Assign(point.name, point.given);
+    // The same set after a detour is the user's choice all the same.
+    const bool detour = point.touched && !now.touched && !differs;
+    if (!point.cleared && detour) {
+      again.Assign(point.name, point.given.IsEmpty() ? CString("Card") : CString());
     }
+    if (!point.cleared && (differs || detour)) again.Assign(point.name, point.given);
     if (!point.netType.IsEmpty() && !EqualsNoCase(now.netType, point.netType)) {
       again.SetNetType(point.name, point.netType);
     }
@@ -607,7 +615,12 @@ void CheckRules(const Edits& run, const Locks& locks,
     const CString loaded = point.isNew ? CString() : storedSet(point.name);
     const ModelSet* given = point.cleared ? nullptr : const_cast<Edits&>(run).FindSet(point.given);
     CString expected;
-    if (point.cleared) {
+    if (!point.isNew && !point.touched) {
+      // What another program gave it, unless that is a set that the user deleted and that goes.
+      const bool goes = !loaded.IsEmpty() && !const_cast<Edits&>(run).FindSet(loaded) &&
+                        !EqualsNoCase(Ident(loaded), loaded);
+      expected = goes ? CString() : loaded;
+    } else if (point.cleared) {
       expected = EqualsNoCase(Ident(point.loaded), point.loaded) ? point.loaded : CString();
     } else if (point.given.IsEmpty()) {
       expected = "";
@@ -667,6 +680,7 @@ void CheckTold(const Edits& run, const Locks& locks,
   for (const ModelPoint& point : run.m_points) {
     const auto now = reg::Get(Point(point.name), kValueLogDevice);
     if (point.cleared || !now || (point.isNew && isTold(point.name))) continue;
+    if (!point.isNew && !point.touched) continue;
     const ModelSet* given = const_cast<Edits&>(run).FindSet(point.given);
     const bool got = EqualsNoCase(*now, point.given) &&
                      (!given || !given->isNew || Ident(given->name) == given->ident);
@@ -740,18 +754,26 @@ TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
     for (const char* logDevice : {"Card", "Card2", "Modem", "Spare"}) {
       if (chance(20)) locks.sets.insert(logDevice);
     }
+    std::map<CString, CString, LessNoCase> moved;  // by another program, to another set
+    for (const char* logName : {"Q9ONLINE", "MONITOR", "BUSY"}) {
+      if (chance(10)) moved[logName] = pick(kStoredSetNames);
+    }
     std::map<CString, CString, LessNoCase> storedBefore;
     for (const char* logName : {"Q9ONLINE", "MONITOR", "BUSY"}) {
-      storedBefore[logName] = Assignment(logName);
+      storedBefore[logName] = moved.contains(logName) ? moved[logName] : Assignment(logName);
       if (chance(15)) locks.points.insert(logName);
       if (chance(10)) {
         locks.points.insert(logName);
-        locks.sets.insert(Assignment(logName));
+        locks.sets.insert(storedBefore[logName]);
       }
       if (chance(10)) locks.talking.insert(logName);
       if (chance(15)) locks.fixed.insert(logName);
     }
     const auto putLocks = [&] {
+      for (const auto& [logName, logDevice] : moved) {
+        log << " moved " << logName.c_str() << "=" << logDevice.c_str() << ";";
+        reg::Put(Point(logName), {{kValueLogDevice, logDevice}});
+      }
       for (const CString& logDevice : locks.sets) {
         log << " lock " << logDevice.c_str() << ";";
         reg::Put(Ndi(logDevice), kForeignLock);
@@ -777,12 +799,14 @@ TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
     const CStringList saved = Stored();
     const CStringList notes = Notes(run.buffer);
 
-    // The page shows what is stored, and the next OK has nothing left to do.
+    // The page shows what is stored, and the next OK has nothing left to do. What another program
+    // changed where the save did not come shows at the next load.
     EXPECT_EQ(Sorted(run.buffer.LogNames()), Sorted(reg::SubKeysOf(kKeyLogNames)));
     EXPECT_EQ(Sorted(run.buffer.LogDevices()), Sorted(reg::SubKeysOf(kKeyLogDevices)));
     for (const CString& logName : run.buffer.LogNames()) {
-      EXPECT_EQ(run.buffer.Text(LogNameKey(logName), kValueLogDevice),
-                reg::Get(Point(logName), kValueLogDevice).value_or(""));
+      const CString stored = reg::Get(Point(logName), kValueLogDevice).value_or("");
+      if (moved.contains(logName) && EqualsNoCase(stored, moved[logName])) continue;
+      EXPECT_EQ(run.buffer.Text(LogNameKey(logName), kValueLogDevice), stored);
     }
     EXPECT_EQ(run.buffer.RegistryWrite(failed), 0) << failed.c_str();
     EXPECT_THAT(Notes(run.buffer), testing::IsEmpty());
