@@ -617,8 +617,11 @@ void CheckRules(const Edits& run, const Locks& locks,
     CString expected;
     if (!point.isNew && !point.touched) {
       // What another program gave it, unless that is a set that the user deleted and that goes.
-      const bool goes = !loaded.IsEmpty() && !const_cast<Edits&>(run).FindSet(loaded) &&
-                        !EqualsNoCase(Ident(loaded), loaded);
+      // A new copy of that name is another set.
+      const bool deleted = !std::ranges::any_of(run.m_sets, [&](const ModelSet& set) {
+        return !set.isNew && EqualsNoCase(set.name, loaded);
+      });
+      const bool goes = !loaded.IsEmpty() && deleted && !EqualsNoCase(Ident(loaded), loaded);
       expected = goes ? CString() : loaded;
     } else if (point.cleared) {
       expected = EqualsNoCase(Ident(point.loaded), point.loaded) ? point.loaded : CString();
