@@ -19,6 +19,7 @@
 //   the rest of the plan by the same rules.
 // The user is told what stays and why, and the buffer is read again to show what is stored.
 #include <algorithm>
+#include <functional>
 
 #include "base/change_date.h"
 #include "base/names.h"
@@ -167,6 +168,9 @@ class CRegBuffer::Save {
   LONG WriteLogNames(CString& failed);
 
   LONG MakeCopy(const CString& logDevice, const CString& source);
+  // Whether a write that found no object met one that another program has deleted since the
+  // load: the user's changes of it are then told and dropped. `exists` asks the configuration.
+  bool IsDeletedMeanwhile(LONG result, const CString& object, const std::function<LONG()>& exists);
   LONG Exists(const CString& logDevice);
   // The result of a change; a success counts as something saved.
   LONG Wrote(LONG result) {
@@ -504,11 +508,8 @@ LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
     }
     if (!result) result = Write(key, kLogDeviceValues, logDevice);
     if (!result) result = Write(ndi, kNdiValues, logDevice);
-    // Another program may have deleted the set since the load.
-    if (result == WQSP_ERR_KEY_NOT_FOUND && !isMade &&
-        LogDeviceExists(logDevice, 0) == WQSP_ERR_KEY_NOT_FOUND) {
-      m_buffer.m_kept.push_back(
-          {.name = logDevice, .reason = result, .why = IDS_VALUES_LOST_DELETED});
+    if (!isMade &&
+        IsDeletedMeanwhile(result, logDevice, [&] { return LogDeviceExists(logDevice, 0); })) {
       continue;
     }
     if (result) {
@@ -517,6 +518,13 @@ LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
     }
   }
   return ERROR_SUCCESS;
+}
+
+bool CRegBuffer::Save::IsDeletedMeanwhile(LONG result, const CString& object,
+                                          const std::function<LONG()>& exists) {
+  if (result != WQSP_ERR_KEY_NOT_FOUND || exists() != WQSP_ERR_KEY_NOT_FOUND) return false;
+  m_buffer.m_kept.push_back({.name = object, .reason = result, .why = IDS_VALUES_LOST_DELETED});
+  return true;
 }
 
 // Another program may have deleted a set that an access point is to have, or had.
@@ -603,11 +611,8 @@ LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
         result = Wrote(::LogNameSetValue(logName, kValueLogDevice, final.name));
       }
     }
-    // Another program may have deleted the access point since the load.
-    if (result == WQSP_ERR_KEY_NOT_FOUND && !m_madeLogNames.contains(logName) &&
-        LogNameExists(logName) == WQSP_ERR_KEY_NOT_FOUND) {
-      m_buffer.m_kept.push_back(
-          {.name = logName, .reason = result, .why = IDS_VALUES_LOST_DELETED});
+    if (!m_madeLogNames.contains(logName) &&
+        IsDeletedMeanwhile(result, logName, [&] { return LogNameExists(logName); })) {
       continue;
     }
     if (result) {
