@@ -187,6 +187,30 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
          EXPECT_EQ(Assignment("MONITOR"), "");
          EXPECT_FALSE(reg::Exists(Set("Modem")));
        }},
+      {"Card2 deleted, while another program adds OTHER on Card2", [] {},
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card2");
+         reg::Put(Point("OTHER"), {{"LogDevice", "Card2"}});
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(), testing::IsEmpty());
+         EXPECT_EQ(Assignment("OTHER"), "");
+         EXPECT_FALSE(reg::Exists(Set("Card2")));
+       }},
+      {"the same, with OTHER locked", [] {},
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card2");
+         reg::Put(Point("OTHER"), {{"LogDevice", "Card2"}});
+         reg::Put(Point("OTHER"), kForeignLock);
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(),
+                     ElementsAre(FieldsAre("Card2", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_USED,
+                                           testing::UnorderedElementsAre("MONITOR", "OTHER"), "")));
+         EXPECT_EQ(Assignment("OTHER"), "Card2");
+         // The deletion cleared it, and the set stays.
+         EXPECT_EQ(Assignment("MONITOR"), "Card2");
+       }},
       {"the same, with MONITOR communicating", [] {},
        [](CRegBuffer& edited) {
          edited.LogDeviceDelete("Modem");
@@ -249,8 +273,10 @@ TEST_F(Saving, AfterAFailurePartWayTheNextSaveDoesTheRest) {
     const ProtectedKey point(Point("Q9ONLINE"), Writers::kNobody);
     EXPECT_EQ(Save(), ERROR_ACCESS_DENIED);
   }
-  EXPECT_FALSE(reg::Exists(Set("Card")));
+  // Card stays while Q9ONLINE, which cannot be written, still has it.
+  EXPECT_EQ(Assignment("Q9ONLINE"), "Card");
   ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_FALSE(reg::Exists(Set("Card")));
   EXPECT_EQ(Assignment("Q9ONLINE"), "");
   EXPECT_THAT(buffer.UnmetAssignments(),
               ElementsAre(FieldsAre("Q9ONLINE", "Modem", "", WQSP_ERR_KEY_NOT_FOUND,
@@ -270,6 +296,97 @@ TEST_F(Saving, AfterAFailurePartWayTheNextSaveDoesTheRest) {
   buffer.LogDeviceDelete("Card2");
   ASSERT_EQ(Save(), 0) << failed.c_str();
   EXPECT_EQ(Assignment("X"), "");
+}
+
+// Whether every access point of the configuration leads to a set that exists, or to none
+void ExpectEveryAccessPointOnASetOrNone() {
+  for (const CString& logName : reg::SubKeysOf(kKeyLogNames)) {
+    const CString logDevice = reg::Get(Point(logName), kValueLogDevice).value_or("");
+    EXPECT_TRUE(logDevice.IsEmpty() || reg::Exists(Set(logDevice)))
+        << logName.c_str() << " on the missing " << logDevice.c_str();
+  }
+}
+
+// A save may stop at any write. What it has written by then leads no access point to a set that is
+// gone, and the buffer knows what it has stored: Cancel keeps that, and the next OK does the rest.
+TEST_F(Saving, AStopAtAnyWriteLeavesEveryAccessPointOnASetAndTheBufferKnowingWhatIsStored) {
+  const auto deleteCard2AndEditCard = [](CRegBuffer& edited) {
+    edited.LogDeviceDelete("Card2");
+    edited.LogDeviceSetValue("Card", "address", "9");
+  };
+  const struct {
+    const char* road;
+    CString unwritable;
+    std::function<void(CRegBuffer&)> steps;
+    bool cancel;
+    std::function<void(CRegBuffer&)> then;
+    std::function<void()> check;
+  } cases[] = {
+      {"Card2 deleted, Card's new value cannot be written, Cancel", Set("Card"),
+       deleteCard2AndEditCard, true, [](CRegBuffer&) {},
+       [] {
+         EXPECT_EQ(Assignment("MONITOR"), "");
+         EXPECT_EQ(reg::Get(Set("Card"), "address"), "1");
+       }},
+      {"the same, OK again", Set("Card"), deleteCard2AndEditCard, false, [](CRegBuffer&) {},
+       [] {
+         EXPECT_EQ(Assignment("MONITOR"), "");
+         EXPECT_FALSE(reg::Exists(Set("Card2")));
+         EXPECT_EQ(reg::Get(Set("Card"), "address"), "9");
+       }},
+      {"Card2 deleted and copied anew from Card, the new Card2 deleted after the stop",
+       Point("Q9ONLINE"),
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card2");
+         edited.LogDeviceCopy("Card", "Card2");
+         edited.LogNameSetValue("Q9ONLINE", "DescText", "Edited");
+       },
+       false, [](CRegBuffer& edited) { edited.LogDeviceDelete("Card2"); },
+       [] {
+         EXPECT_FALSE(reg::Exists(Set("Card2")));
+         EXPECT_EQ(reg::Get(Point("Q9ONLINE"), "DescText"), "Edited");
+       }},
+      {"MONITOR deleted and added again, deleted again after the stop", Set("Card"),
+       [](CRegBuffer& edited) {
+         edited.LogNameDelete("MONITOR");
+         edited.LogNameCreate("MONITOR");
+         edited.LogDeviceSetValue("Card", "address", "9");
+       },
+       false, [](CRegBuffer& edited) { edited.LogNameDelete("MONITOR"); },
+       [] { EXPECT_FALSE(reg::Exists(Point("MONITOR"))); }},
+  };
+  for (const auto& [road, unwritable, steps, cancel, then, check] : cases) {
+    SCOPED_TRACE(road);
+    reg::Erase(kKeyLogNames);
+    reg::Erase(kKeyLogDevices);
+    PutConfiguration();
+    Load();
+    steps(buffer);
+    {
+      const ProtectedKey key(unwritable, Writers::kNobody);
+      EXPECT_EQ(Save(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_TRUE(EqualsNoCase(failed, LastPathPart(unwritable))) << failed.c_str();
+    ExpectEveryAccessPointOnASetOrNone();
+    for (const CString& logDevice : buffer.LogDevices()) {
+      EXPECT_EQ(buffer.IsUnsavedCopy(logDevice), !reg::Exists(Set(logDevice))) << logDevice.c_str();
+    }
+    for (const CString& logName : buffer.LogNames()) {
+      EXPECT_EQ(buffer.IsUnsavedLogName(logName), !reg::Exists(Point(logName))) << logName.c_str();
+    }
+    if (cancel) {
+      buffer.RemoveAll();
+    } else {
+      then(buffer);
+      ASSERT_EQ(Save(), 0) << failed.c_str();
+      EXPECT_THAT(buffer.LogDevices(),
+                  testing::UnorderedElementsAreArray(reg::SubKeysOf(kKeyLogDevices)));
+      EXPECT_THAT(buffer.LogNames(),
+                  testing::UnorderedElementsAreArray(reg::SubKeysOf(kKeyLogNames)));
+    }
+    ExpectEveryAccessPointOnASetOrNone();
+    check();
+  }
 }
 
 // The board state that the page refreshes is no change of the user's: a lock keeps it out of a set
