@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "base/resource_ids.h"
+#include "framework/module.h"
 #include "panel/q9RegBuf.h"
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
+#include "support/import_hook.h"
 #include "support/open_connections.h"
 #include "support/restricted_user.h"
 
@@ -386,6 +388,49 @@ TEST_F(Saving, AStopAtAnyWriteLeavesEveryAccessPointOnASetAndTheBufferKnowingWha
     }
     ExpectEveryAccessPointOnASetOrNone();
     check();
+  }
+}
+
+// Another program locks Card just before the save's k-th request.
+int g_requests = 0;
+int g_lockAt = 0;
+
+BOOL WINAPI LockCardAtARequest(HANDLE file, const void* bytes, DWORD length, DWORD* written,
+                               OVERLAPPED* overlapped) {
+  if (++g_requests == g_lockAt) reg::Put(Ndi("Card"), kForeignLock);
+  // The hook is the program's own WriteFile now.
+  static const auto writeFile =
+      FindEntry<decltype(WriteFile)>(GetModuleHandleA("kernel32.dll"), "WriteFile");
+  return writeFile(file, bytes, length, written, overlapped);
+}
+
+// A lock that another program takes after the save has read it may be refused by a write: that
+// keeps the set and is told like a lock that was there before, and the rest is saved.
+TEST_F(Saving, ALockTakenWhileTheSaveRunsKeepsTheSetAndTheRestIsSaved) {
+  reg::Put(Set("Card"), {{"former", "x"}});
+  int requests = 0;
+  for (g_lockAt = 1; requests == 0 || g_lockAt <= requests; ++g_lockAt) {
+    SCOPED_TRACE(Format("locked before request %d", g_lockAt));
+    reg::Put(Ndi("Card"), {{kValueLockedByThread, ""}});
+    reg::Put(Set("Card"), {{"address", "1"}, {"former", "x"}});
+    reg::Put(Set("Card2"), {{"address", "2"}});
+    Load();
+    buffer.RegDeleteValue(LogDeviceKey("Card"), "former");
+    buffer.LogDeviceSetValue("Card", "address", "9");
+    buffer.LogDeviceSetValue("Card2", "address", "8");
+    g_requests = 0;
+    {
+      const ImportHook lock("WriteFile", LockCardAtARequest);
+      ASSERT_EQ(Save(), 0) << failed.c_str();
+    }
+    if (requests == 0) requests = g_requests;
+    EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
+    // A lock taken after the last of the set's own tests cannot hold it.
+    const bool kept = reg::Get(Set("Card"), "address") == "1";
+    EXPECT_EQ(buffer.KeptChangesOf("Card"), kept);
+    if (kept) {
+      EXPECT_EQ(reg::Get(Set("Card"), "former"), "x");
+    }
   }
 }
 
