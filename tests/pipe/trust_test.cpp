@@ -256,7 +256,7 @@ TEST_F(Trust, AServerThatHasEndedIsNotTrusted) {
   reg::Put(R"(SOFTWARE\VORMANT\Shared Tools\Q9RTK)", {{"Path", folder}});
 
   ChildProcess child("HandsThePipeOnAndEnds", User::kSame,
-                     Format("%s%lu", kParent, GetCurrentProcessId()), program);
+                     Format("%s%lu", kParent, GetCurrentProcessId()), ToWide(program).c_str());
   ASSERT_TRUE(child.Passes());
   const UniqueHandle pipe(
       ULongToHandle(std::strtoul(reg::Get(kHandOver, "pipe").value_or(""), nullptr, 10)));
