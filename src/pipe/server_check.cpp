@@ -12,12 +12,14 @@ namespace {
 
 constexpr DWORD kMaxPathLength = 32'767;
 
-CString ProgramOf(HANDLE process) {
-  CString path;
+// As the kernel names it: the Win32 name would be the code page's, where look-alikes meet, or
+// normalised, where a trailing dot or blank is lost.
+std::wstring ImageOf(HANDLE process) {
+  std::wstring image(kMaxPathLength, L'\0');
   DWORD size = kMaxPathLength;
-  const bool known = QueryFullProcessImageNameA(process, 0, path.GetBuffer(size), &size);
-  path.ReleaseBuffer();
-  return known ? path : CString();
+  if (!QueryFullProcessImageNameW(process, PROCESS_NAME_NATIVE, image.data(), &size)) return {};
+  image.resize(size);
+  return image;
 }
 
 DWORD LevelOfLabel(PACL label) {
@@ -86,7 +88,7 @@ ServerFacts FactsOfServer(HANDLE pipe, UniqueHandle* process) {
   // A process that has ended may have handed its pipe on, and its id may name another by now.
   DWORD exitCode = 0;
   if (*process && GetExitCodeProcess(process->Get(), &exitCode) && exitCode == STILL_ACTIVE) {
-    facts.program = ProgramOf(process->Get());
+    facts.image = ImageOf(process->Get());
   }
   return facts;
 }
@@ -98,7 +100,7 @@ ClientFacts FactsOfCaller() {
 }
 
 bool MayServe(const ServerFacts& server, const char* expectedProgram, const ClientFacts& client) {
-  if (IsSameLocalFile(server.program, expectedProgram)) return true;
+  if (IsImageOf(server.image, expectedProgram)) return true;
   if (server.owner == kLocalSystem || server.owner == kAdministrators) return true;
   return IsOwnUsersPipe(server, client);
 }

@@ -4,14 +4,17 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
 #include "framework/cstring.h"
 #include "framework/handle.h"
 
 // What a client can learn of whoever serves its pipe. What it cannot read stays empty.
 struct ServerFacts {
-  CString program = {};  // the full path of the program of the pipe's maker, while that runs
-  CString owner = {};    // the SID of the pipe's owner, as text
+  // The program of the pipe's maker, while that runs, as the kernel names it:
+  // "\Device\HarddiskVolume2\Tools\x.exe".
+  std::wstring image = {};
+  CString owner = {};  // the SID of the pipe's owner, as text
   // The pipe's mandatory integrity level, such as SECURITY_MANDATORY_HIGH_RID. A pipe without a
   // label is at medium, as Windows takes it.
   std::optional<DWORD> integrity = {};

@@ -30,13 +30,20 @@ constexpr char kStartEvent[] = "_Q9IxaSRVStartSRVEvent";
 constexpr char kClient[] = "S-1-5-21-1-2-3-1001";
 constexpr char kOtherUser[] = "S-1-5-21-1-2-3-1002";
 constexpr char kHandOver[] = R"(SOFTWARE\VORMANT\HandOver)";
+constexpr char kStandIn[] = R"(SOFTWARE\VORMANT\StandIn)";
+constexpr char kShared[] = R"(SOFTWARE\VORMANT\Shared Tools)";
 constexpr char kParent[] = "--parent=";
 constexpr DWORD kLow = SECURITY_MANDATORY_LOW_RID;
 constexpr DWORD kMedium = SECURITY_MANDATORY_MEDIUM_RID;
 constexpr DWORD kHigh = SECURITY_MANDATORY_HIGH_RID;
 constexpr DWORD kSystem = SECURITY_MANDATORY_SYSTEM_RID;
 
-CString FolderOf(const CString& path) { return path.Left(path.ReverseFind('\\')); }
+// A path of this PC as the kernel names the program of a process that runs from it.
+std::wstring KernelName(const CString& path) {
+  wchar_t device[MAX_PATH] = {};
+  EXPECT_TRUE(QueryDosDeviceW(ToWide(path.Left(2)).c_str(), device, MAX_PATH)) << path.c_str();
+  return device + ToWide(path.Mid(2));
+}
 
 // Every path whose files or folders a call reaches, and every root whose drive type is asked. A
 // share's root is answered by the share's machine already.
@@ -49,9 +56,9 @@ HANDLE WINAPI SeeCreateFile(const char* path, DWORD access, DWORD share, SECURIT
   return g_createFile(path, access, share, sa, disposition, flags, model);
 }
 const auto g_shortPath =
-    FindEntry<decltype(GetShortPathNameA)>(GetModuleHandleA("kernel32.dll"), "GetShortPathNameA");
-DWORD WINAPI SeeShortPath(const char* path, char* buffer, DWORD size) {
-  g_reached.push_back(path);
+    FindEntry<decltype(GetShortPathNameW)>(GetModuleHandleA("kernel32.dll"), "GetShortPathNameW");
+DWORD WINAPI SeeShortPath(const wchar_t* path, wchar_t* buffer, DWORD size) {
+  g_reached.push_back(ToAnsi(path));
   return g_shortPath(path, buffer, size);
 }
 // M: is a mapped drive and R: a removable one; Wine has neither.
@@ -64,17 +71,86 @@ UINT WINAPI SeeDriveType(const char* root) {
   return g_driveType(root);
 }
 
-TEST(TrustRule, GoesByTheProgramOrByAnOwnerThatCouldDoHarmAnyway) {
+// The names as Windows reports a process's program. Under Wine no program can run from a folder
+// whose name ends in a dot, but on Windows one can, and Win32 would drop the dot.
+TEST(TrustRule, KnowsOurProgramOnlyByTheKernelsNameOfTheFileThatItWouldStart) {
   const CString expected = SuiteFile("pipe_witness.exe");
   const CString shortName =
       AskText([&](char* buffer, DWORD size) { return GetShortPathNameA(expected, buffer, size); });
   ASSERT_NE(ToUpper(shortName), ToUpper(expected));
+  const std::wstring ours = KernelName(expected), folder = ours.substr(0, ours.rfind(L'\\')),
+                     file = L"\\pipe_witness.exe";
+  // The code page spells a full-width letter and the Greek epsilon as the plain letters.
+  std::wstring fullWidth = folder;
+  wchar_t& letter = fullWidth[fullWidth.rfind(L'\\') + 1];
+  ASSERT_TRUE(iswalpha(letter) && letter < 0x80);
+  letter += 0xFEE0;
+  std::wstring otherCase = ours;
+  CharLowerW(otherCase.data());
+  const std::wstring volume = KernelName("C:"), ourVolume = ours.substr(0, ours.find(L'\\', 8));
   const CString missing = R"(C:\nowhere\q9ixasrv64x.exe)";
-  // A pipe of another user, made by the program `path`.
-  const auto run = [](const CString& path) { return ServerFacts{path, kOtherUser, kHigh}; };
+  const struct {
+    const char* what;
+    std::wstring image;
+    bool trusted;
+    CString expectedProgram = {};
+  } cases[] = {
+      {"ours", ours, true},
+      {"ours, in other case", otherCase, true},
+      {"ours, by its short name", KernelName(shortName), true},
+      {"ours, by its short name in a long folder", folder + L"\\" + ToWide(LastPathPart(shortName)),
+       true},
+      {"ours, as Win32 names it", ToWide(expected), false},
+      {R"(ours, as "\\?\" names it)", L"\\\\?\\" + ToWide(expected), false},
+      {R"(ours, as "\??\" names it)", L"\\??\\" + ToWide(expected), false},
+      {"ours, through the global root", L"\\\\?\\GLOBALROOT" + ours, false},
+      {"a folder whose name ends in a dot", folder + L"." + file, false},
+      {"a folder whose name ends in a blank", folder + L" " + file, false},
+      {"a name that ends in a dot", ours + L".", false},
+      {"a name that ends in a blank", ours + L" ", false},
+      {"a stream of a file of our name", ours + L":x", false},
+      {"the unnamed stream of a file of our name", ours + L"::$DATA", false},
+      {"a folder named by a dot", folder + L"\\." + file, false},
+      {"an empty part", folder + L"\\" + file, false},
+      {"a full-width letter in a folder's name", fullWidth + file, false},
+      {"a Greek letter in the name", folder + L"\\pipe_witn\u03B5ss.exe", false},
+      {"our path on another volume",
+       (volume == ourVolume ? KernelName("Z:") : volume) + ours.substr(ourVolume.size()), false},
+      {"a folder of this PC that is not ours", KernelName(R"(C:\host\pipe_witness.exe)"), false},
+      {"a share", L"\\Device\\Mup\\host\\share\\pipe_witness.exe", false},
+      {"unknown", L"", false},
+      {"ours, but missing", KernelName(missing), false, missing},
+      // Nothing of another machine, removable disk or device is opened, not even ours.
+      {"a mapped drive, where the search found ours", L"\\Device\\Mup\\host\\pipe_witness.exe",
+       false, R"(M:\host\pipe_witness.exe)"},
+      {"a removable disk, where the search found ours",
+       L"\\Device\\Harddisk9\\host\\pipe_witness.exe", false, R"(R:\host\pipe_witness.exe)"},
+      {"a share, where the search found ours", L"\\Device\\Mup\\host\\share\\pipe_witness.exe",
+       false, R"(\\host\share\pipe_witness.exe)"},
+      {"a device's reserved name, where the search found ours", L"\\Device\\Serial0", false,
+       R"(C:\host\COM1)"},
+  };
+
+  const ImportHook files("CreateFileA", SeeCreateFile), drives("GetDriveTypeA", SeeDriveType),
+      shortNames("GetShortPathNameW", SeeShortPath);
+  for (const auto& [what, image, trusted, expectedProgram] : cases) {
+    g_reached.clear();
+    // Another user's server, whose token the client cannot read: its program alone decides.
+    const ServerFacts server = {.image = image, .owner = kOtherUser, .integrity = kMedium};
+    const CString program = expectedProgram.IsEmpty() ? expected : expectedProgram;
+    EXPECT_EQ(MayServe(server, program, {kClient, kHigh}), trusted) << what;
+    for (const CString& path : g_reached) {
+      EXPECT_THAT(path.c_str(), Not(HasSubstr("host"))) << what;
+      EXPECT_THAT(path.c_str(), Not(HasSubstr("COM1"))) << what;
+    }
+  }
+}
+
+TEST(TrustRule, GoesByAnOwnerThatCouldDoHarmAnyway) {
+  const CString ours = SuiteFile("pipe_witness.exe");
   // A pipe made by another program.
   const auto made = [](const char* owner, std::optional<DWORD> level, bool sandbox = false) {
-    return ServerFacts{ModulePath(nullptr), owner, level, sandbox};
+    return ServerFacts{KernelName(ModulePath(nullptr)), owner, level, sandbox};
   };
   const ClientFacts low = {kClient, kLow}, medium = {kClient, kMedium};
   const struct {
@@ -82,30 +158,8 @@ TEST(TrustRule, GoesByTheProgramOrByAnOwnerThatCouldDoHarmAnyway) {
     ServerFacts server;
     bool trusted;
     ClientFacts client = {kClient, kHigh};
-    CString expectedProgram = {};
   } cases[] = {
-      {"ours", run(expected), true},
-      {"ours, spelled otherwise",
-       run("\\\\?\\" + ToLower(FolderOf(expected)) + "/./PIPE_WITNESS.EXE"), true},
-      {"ours, by its short name", run(shortName), true},
-      {"ours, by its short name in a long folder",
-       run(FolderOf(expected) + "\\" + LastPathPart(shortName)), true},
-      {"ours, owner and label unknown", {.program = expected}, true},
-      {"ours, but missing", run(missing), false, {}, missing},
-      // Nothing of another machine, removable disk or device is opened, not even the copy there.
-      {"a share", run(R"(\\host\share\pipe_witness.exe)"), false},
-      {"a share, spelled long", run(R"(\\?\UNC\host\share\pipe_witness.exe)"), false},
-      {"a share, with slashes", run("//host/share/pipe_witness.exe"), false},
-      {"a device path", run(R"(\\?\GLOBALROOT\Device\Mup\host\pipe_witness.exe)"), false},
-      {"a mapped drive", run(R"(M:\host\pipe_witness.exe)"), false},
-      {"a mapped drive, where the search found ours",
-       run(R"(M:\host\pipe_witness.exe)"),
-       false,
-       {},
-       R"(M:\host\pipe_witness.exe)"},
-      {"a removable disk", run(R"(R:\host\pipe_witness.exe)"), false},
-      {"a folder of this PC that is not ours", run(R"(C:\host\pipe_witness.exe)"), false},
-
+      {"our program, owner and label unknown", {.image = KernelName(ours)}, true},
       {"the client's user, at its level", made(kClient, kHigh), true},
       {"the client's user, above its level", made(kClient, kSystem), true},
       {"the client's user, below its level", made(kClient, kMedium), false},
@@ -121,14 +175,8 @@ TEST(TrustRule, GoesByTheProgramOrByAnOwnerThatCouldDoHarmAnyway) {
       {"owner unknown", made("", kHigh), false},
       {"nothing known, of either", {}, false, {}},
   };
-
-  const ImportHook files("CreateFileA", SeeCreateFile), drives("GetDriveTypeA", SeeDriveType),
-      shortNames("GetShortPathNameA", SeeShortPath);
-  for (const auto& [what, server, trusted, client, expectedProgram] : cases) {
-    g_reached.clear();
-    const CString program = expectedProgram.IsEmpty() ? expected : expectedProgram;
-    EXPECT_EQ(MayServe(server, program, client), trusted) << what;
-    for (const CString& path : g_reached) EXPECT_THAT(path.c_str(), Not(HasSubstr("host"))) << what;
+  for (const auto& [what, server, trusted, client] : cases) {
+    EXPECT_EQ(MayServe(server, ours, client), trusted) << what;
   }
 }
 
@@ -195,6 +243,7 @@ TEST_F(Trust, AStandInThatIsNotTheClientsOwnUserAtItsLevelGetsNoRequest) {
        Format("O:%sD:(A;;GA;;;%s)(A;;GA;;;S-1-15-2-1)S:(ML;;NW;;;%s)", own.c_str(), own.c_str(),
               level.c_str())},
   };
+  const CString image = ToAnsi(KernelName(ModulePath(nullptr)));
   for (const auto& [what, security, runBy] : cases) {
     g_traced.clear();
     g_pMailSlot.Reset();
@@ -214,7 +263,7 @@ TEST_F(Trust, AStandInThatIsNotTheClientsOwnUserAtItsLevelGetsNoRequest) {
     EXPECT_EQ(peer.RequestCount(), 0u) << what;
     EXPECT_TRUE(Traced(
         Format(R"(refused the server of \\.\pipe\Q9IxaSRVPIPE64: process %lu, %s, run by %s)",
-               GetCurrentProcessId(), ModulePath(nullptr).c_str(), runBy.c_str())))
+               GetCurrentProcessId(), image.c_str(), runBy.c_str())))
         << what;
     EXPECT_TRUE(Traced(R"(refused the server of \\.\pipe\Q9IxaSRVPIPE:)")) << what;
   }
@@ -224,6 +273,62 @@ TEST_F(Trust, AStandInThatIsNotTheClientsOwnUserAtItsLevelGetsNoRequest) {
   peer.ScriptPings();
   EXPECT_EQ(WQSP_GetMailSlot(), 0);
   EXPECT_EQ(peer.TakeRequests(), std::vector<wire::Bytes>{"\x10"});
+}
+
+// Serves the elevation pipe in another account's name until its client leaves, answers each
+// request with success, and says how many bytes it read.
+CHILD_TEST(ServesAsAnotherAccount) {
+  UniqueLocal descriptor;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(
+      Format("O:%s", kOtherUser), SDDL_REVISION_1, descriptor.Put(), nullptr));
+  SECURITY_ATTRIBUTES security = {sizeof security, descriptor.Get(), FALSE};
+  const UniqueHandle pipe(CreateNamedPipeA(kElevationPipe, PIPE_ACCESS_DUPLEX,
+                                           PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 0, 0, 0,
+                                           &security));
+  ASSERT_TRUE(pipe);
+  ConnectNamedPipe(pipe.Get(), nullptr);
+  DWORD read = 0, length = 0, written = 0;
+  char request[1024];
+  const wire::Bytes ok = wire::Ok();
+  while (ReadFile(pipe.Get(), request, sizeof request, &length, nullptr)) {
+    read += length;
+    WriteFile(pipe.Get(), ok.data(), ok.size(), &written, nullptr);
+  }
+  reg::Put(kStandIn, {{"read", Format("%lu", read)}});
+}
+
+// On code page 1252, "C:\Ｅlevation" turns into "C:\Elevation", where our elevation server lies.
+TEST_F(Trust, AnotherAccountsStandInInAFolderThatTheCodePageSpellsAsOursReadsNoByte) {
+  const char ours[] = R"(C:\Elevation)";
+  const std::wstring lookAlike = L"C:\\\xFF25levation", program = L"\\Q9IxaSRVx.exe";
+  for (const std::wstring& folder : {ToWide(ours), lookAlike}) {
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) ||
+                GetLastError() == ERROR_ALREADY_EXISTS);
+    ASSERT_TRUE(CopyFileW(ToWide(ModulePath(nullptr)).c_str(), (folder + program).c_str(), FALSE));
+  }
+  reg::Put(R"(SOFTWARE\VORMANT\Shared Tools\Q9RTK)", {{"Path", ours}});
+
+  const struct {
+    std::wstring folder;
+    LONG result;
+    const char* read;
+  } cases[] = {{lookAlike, ERROR_ACCESS_DENIED, "0"}, {ToWide(ours), ERROR_SUCCESS, "1"}};
+  for (const auto& [folder, result, read] : cases) {
+    g_traced.clear();
+    ChildProcess standIn("ServesAsAnotherAccount", User::kSame, "", (folder + program).c_str());
+    ASSERT_TRUE(WaitUntil([] { return WaitNamedPipeA(kElevationPipe, 0); }));
+    EXPECT_EQ(WQSP_GetAdmMailSlot(), result);
+    EXPECT_EQ(bool(g_pAdmMailSlot), result == ERROR_SUCCESS);
+    EXPECT_EQ(Traced(Format(R"(process %lu, %s\?levation\Q9IxaSRVx.exe, run by %s)",
+                            GetProcessId(standIn.Handle()), ToAnsi(KernelName("C:")).c_str(),
+                            kOtherUser)),
+              result == ERROR_ACCESS_DENIED);
+    g_pAdmMailSlot.reset();
+    EXPECT_TRUE(standIn.Passes());
+    EXPECT_EQ(reg::Get(kStandIn, "read"), read);
+    reg::Erase(kStandIn);
+  }
+  reg::Erase(kShared);
 }
 
 // Makes an instance of the elevation pipe that another user owns, hands it to the process named on
@@ -264,7 +369,7 @@ TEST_F(Trust, AServerThatHasEndedIsNotTrusted) {
   ASSERT_TRUE(pipe);
   EXPECT_EQ(CQ9IxaAdm32MailSlot().Initialize(), ERROR_ACCESS_DENIED);
   EXPECT_TRUE(Traced(Format("process %lu, an unknown program", GetProcessId(child.Handle()))));
-  reg::Erase(R"(SOFTWARE\VORMANT\Shared Tools)");
+  reg::Erase(kShared);
 }
 
 // Whoever runs our server, its pipe may name any owner.
