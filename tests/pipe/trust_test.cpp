@@ -146,33 +146,90 @@ TEST(TrustRule, KnowsOurProgramOnlyByTheKernelsNameOfTheFileThatItWouldStart) {
   }
 }
 
-TEST(TrustRule, GoesByAnOwnerThatCouldDoHarmAnyway) {
-  const CString ours = SuiteFile("pipe_witness.exe");
-  // A pipe made by another program.
-  const auto made = [](const char* owner, std::optional<DWORD> level, bool sandbox = false) {
-    return ServerFacts{KernelName(ModulePath(nullptr)), owner, level, sandbox};
+TEST(TrustRule, TrustsNothingBelowMediumOrInASandboxByAnyRule) {
+  const CString expected = SuiteFile("pipe_witness.exe");
+  const TokenFacts medium = {kMedium}, high = {kHigh};
+  // Each rule, with a token that the client may read. A client at high trusts our program that its
+  // user started at medium.
+  const struct {
+    const char* rule;
+    ServerFacts server;
+  } rules[] = {
+      {"our program",
+       {.image = KernelName(expected), .owner = kClient, .integrity = kMedium, .token = medium}},
+      {"LocalSystem", {.owner = "S-1-5-18", .integrity = kSystem, .token = TokenFacts{kSystem}}},
+      {"the administrators", {.owner = "S-1-5-32-544", .integrity = kHigh, .token = high}},
+      {"the client's user", {.owner = kClient, .integrity = kHigh, .token = high}},
   };
-  const ClientFacts low = {kClient, kLow}, medium = {kClient, kMedium};
+  const struct {
+    const char* fault;
+    void (*apply)(ServerFacts& server);
+  } faults[] = {
+      {"a pipe at low", [](ServerFacts& server) { server.integrity = kLow; }},
+      {"a pipe whose label cannot be read", [](ServerFacts& server) { server.integrity.reset(); }},
+      {"a token at low", [](ServerFacts& server) { server.token->integrity = kLow; }},
+      {"a restricted token", [](ServerFacts& server) { server.token->restricted = true; }},
+      {"an app container's token", [](ServerFacts& server) { server.token->appContainer = true; }},
+  };
+  for (const auto& [rule, server] : rules) {
+    EXPECT_TRUE(MayServe(server, expected, {kClient, kHigh})) << rule;
+    for (const auto& [fault, apply] : faults) {
+      ServerFacts faulty = server;
+      apply(faulty);
+      EXPECT_FALSE(MayServe(faulty, expected, {kClient, kHigh})) << rule << ", " << fault;
+    }
+  }
+}
+
+TEST(TrustRule, GoesByAnOwnerThatCouldDoHarmAnywayAndByTheTokenOfTheClientsOwnUser) {
+  const CString ours = SuiteFile("pipe_witness.exe");
+  // A pipe of `owner` at `level`, made by another program than ours.
+  const auto made = [](const char* owner, std::optional<DWORD> level,
+                       std::optional<TokenFacts> token) {
+    return ServerFacts{.image = KernelName(ModulePath(nullptr)),
+                       .owner = owner,
+                       .integrity = level,
+                       .token = token};
+  };
+  const TokenFacts medium = {kMedium}, high = {kHigh}, system = {kSystem};
+  const ClientFacts low = {kClient, kLow}, atMedium = {kClient, kMedium};
   const struct {
     const char* what;
     ServerFacts server;
     bool trusted;
     ClientFacts client = {kClient, kHigh};
   } cases[] = {
-      {"our program, owner and label unknown", {.image = KernelName(ours)}, true},
-      {"the client's user, at its level", made(kClient, kHigh), true},
-      {"the client's user, above its level", made(kClient, kSystem), true},
-      {"the client's user, below its level", made(kClient, kMedium), false},
-      {"the client's user, both at medium", made(kClient, kMedium), true, medium},
-      {"the client's user, both at low", made(kClient, kLow), false, low},
-      {"the client's user, an app container", made(kClient, kLow, true), false, low},
-      {"the client's user, letting in a sandbox", made(kClient, kHigh, true), false},
-      {"the client's user, label unknown", made(kClient, {}), false},
-      {"the client's user, the client's level unknown", made(kClient, kHigh), false, {kClient}},
-      {"another user", made(kOtherUser, kHigh), false},
-      {"LocalSystem", made("S-1-5-18", kLow), true},
-      {"the administrators", made("S-1-5-32-544", kMedium), true},
-      {"owner unknown", made("", kHigh), false},
+      {"our program of another account, token hidden",
+       {.image = KernelName(ours), .owner = kOtherUser, .integrity = kMedium},
+       true},
+      {"our program of the client's user, token hidden",
+       {.image = KernelName(ours), .owner = kClient, .integrity = kHigh},
+       false},
+      {"our program, owner and token unknown",
+       {.image = KernelName(ours), .integrity = kHigh},
+       false},
+      {"our program, the client's account unknown",
+       {.image = KernelName(ours), .owner = kOtherUser, .integrity = kMedium},
+       false,
+       {}},
+
+      {"the client's user, at its level", made(kClient, kHigh, high), true},
+      {"the client's user, above its level", made(kClient, kSystem, system), true},
+      {"the client's user, a pipe below its level", made(kClient, kMedium, high), false},
+      {"the client's user, a token below its level", made(kClient, kHigh, medium), false},
+      {"the client's user, token hidden", made(kClient, kHigh, {}), false},
+      {"the client's user, both at medium", made(kClient, kMedium, medium), true, atMedium},
+      {"the client's user, both at low", made(kClient, kLow, TokenFacts{kLow}), false, low},
+      {"the client's user, label unknown", made(kClient, {}, high), false},
+      {"the client's user, the client's level unknown",
+       made(kClient, kHigh, high),
+       false,
+       {kClient}},
+      {"another user", made(kOtherUser, kHigh, high), false},
+      {"another user, token hidden", made(kOtherUser, kHigh, {}), false},
+      {"LocalSystem, token hidden", made("S-1-5-18", kSystem, {}), true},
+      {"the administrators, token hidden", made("S-1-5-32-544", kMedium, {}), true},
+      {"owner unknown", made("", kHigh, high), false},
       {"nothing known, of either", {}, false, {}},
   };
   for (const auto& [what, server, trusted, client] : cases) {
@@ -183,12 +240,60 @@ TEST(TrustRule, GoesByAnOwnerThatCouldDoHarmAnyway) {
 std::vector<std::string> g_traced;
 void WINAPI SeeDebuggerLine(const char* line) { g_traced.push_back(line); }
 
+// What Wine cannot make: a token that is restricted, an app container's or below high. Primary
+// tokens, of the suite's process and of the servers, say what g_said says; the token of a thread
+// that acts for someone stays as it is.
+struct Said {
+  bool restricted = false;
+  bool appContainer = false;
+  std::optional<DWORD> level = {};
+};
+Said g_said;
+const auto g_tokenInformation = FindEntry<decltype(GetTokenInformation)>(
+    GetModuleHandleA("advapi32.dll"), "GetTokenInformation");
+bool IsPrimary(HANDLE token) {
+  TOKEN_TYPE type = TokenImpersonation;
+  DWORD size = 0;
+  return g_tokenInformation(token, TokenType, &type, sizeof type, &size) && type == TokenPrimary;
+}
+template <class Information>
+BOOL Answer(const Information& answer, void* information, DWORD size, DWORD* needed) {
+  *needed = sizeof answer;
+  if (size < sizeof answer) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  std::memcpy(information, &answer, sizeof answer);
+  return TRUE;
+}
+BOOL WINAPI SayIfRestricted(HANDLE token) { return g_said.restricted && IsPrimary(token); }
+BOOL WINAPI SayOfTokens(HANDLE token, TOKEN_INFORMATION_CLASS kind, void* information, DWORD size,
+                        DWORD* needed) {
+  if (!IsPrimary(token)) return g_tokenInformation(token, kind, information, size, needed);
+  if (kind == TokenIsAppContainer && g_said.appContainer) {
+    return Answer(DWORD{TRUE}, information, size, needed);
+  }
+  const BOOL result = g_tokenInformation(token, kind, information, size, needed);
+  if (result && kind == TokenIntegrityLevel && g_said.level) {
+    *GetSidSubAuthority(static_cast<TOKEN_MANDATORY_LABEL*>(information)->Label.Sid, 0) =
+        *g_said.level;
+  }
+  return result;
+}
+
+// While it lives, primary tokens say what g_said says.
+struct SayingTokens {
+  ImportHook information{"GetTokenInformation", SayOfTokens};
+  ImportHook restricted{"IsTokenRestricted", SayIfRestricted};
+};
+
 class Trust : public testing::Test {
  protected:
   Trust() {
     reg::Put(kKeyTraceParams, {{"Level", "0xFFFFFFFF"}, {"Format", "TEXT"}, {"Output", "DBG"}});
     Q9TRC_SettingsChanged();
     g_traced.clear();
+    g_said = {};
   }
   ~Trust() override {
     g_pMailSlot.Reset();
@@ -208,7 +313,8 @@ class Trust : public testing::Test {
 };
 
 // The peer runs another program than the one that the library would start, and under Wine the
-// suite's own user is an administrator: only the pipe's owner and label let it in.
+// suite's own user is an administrator: only the pipe's owner and label, and its maker's token, let
+// it in.
 TEST_F(Trust, AStandInOfTheClientsOwnUserIsTrusted) {
   ScriptedPeer peer, elevation(ScriptedPeer::kElevation);
   peer.ScriptPings();
@@ -232,6 +338,7 @@ TEST_F(Trust, AStandInThatIsNotTheClientsOwnUserAtItsLevelGetsNoRequest) {
     const char* what;
     CString security;
     CString runBy = {};  // the name of the client's own user is Wine's
+    Said said = {};
   } cases[] = {
       {"another user's", Format("O:%sS:(ML;;NW;;;%s)", kOtherUser, level.c_str()), kOtherUser},
       {"of no owner, as Wine makes a pipe without a descriptor", "", "an unknown account"},
@@ -239,13 +346,24 @@ TEST_F(Trust, AStandInThatIsNotTheClientsOwnUserAtItsLevelGetsNoRequest) {
        "D:(A;;GA;;;WD)"},
       {"the client's user's, without a label: at medium", Format("O:%s", own.c_str())},
       {"the client's user's, at low", Format("O:%sS:(ML;;NW;;;LW)", own.c_str())},
-      {"the client's user's, letting in app packages",
-       Format("O:%sD:(A;;GA;;;%s)(A;;GA;;;S-1-15-2-1)S:(ML;;NW;;;%s)", own.c_str(), own.c_str(),
-              level.c_str())},
+      {"the client's user's, labelled high only for what it would contain: at medium",
+       Format("O:%sS:(ML;OICIIO;NW;;;HI)", own.c_str())},
+      {"the client's user's, labelled by a SID that is no label",
+       Format("O:%sS:(ML;;NW;;;S-1-5-12288)", own.c_str())},
+      {"the client's user's, made with a restricted token",
+       OwnUsersSecurity(),
+       {},
+       {.restricted = true}},
+      {"the client's user's, made in an app container",
+       OwnUsersSecurity(),
+       {},
+       {.appContainer = true}},
   };
+  const SayingTokens tokens;
   const CString image = ToAnsi(KernelName(ModulePath(nullptr)));
-  for (const auto& [what, security, runBy] : cases) {
+  for (const auto& [what, security, runBy, said] : cases) {
     g_traced.clear();
+    g_said = said;
     g_pMailSlot.Reset();
     g_pAdmMailSlot.reset();
     ScriptedPeer peer(ScriptedPeer::kConfiguration, PIPE_UNLIMITED_INSTANCES, security),
@@ -269,10 +387,39 @@ TEST_F(Trust, AStandInThatIsNotTheClientsOwnUserAtItsLevelGetsNoRequest) {
   }
 
   // A refusal keeps nothing: the next server is asked afresh.
+  g_said = {};
   ScriptedPeer peer;
   peer.ScriptPings();
   EXPECT_EQ(WQSP_GetMailSlot(), 0);
   EXPECT_EQ(peer.TakeRequests(), std::vector<wire::Bytes>{"\x10"});
+}
+
+// Wine runs every token at high. Here the process's token says medium, while the thread acts for
+// a copy of it that stays at high: the client is whom the thread acts for.
+TEST_F(Trust, AThreadThatActsForAnotherTokenJudgesByThatToken) {
+  ScriptedPeer peer(ScriptedPeer::kConfiguration, PIPE_UNLIMITED_INSTANCES,
+                    Format("O:%sS:(ML;;NW;;;ME)", OwnAccount().c_str()));
+  peer.ScriptPings();
+  g_said.level = kMedium;
+  const SayingTokens tokens;
+  {
+    ASSERT_TRUE(ImpersonateSelf(SecurityImpersonation));
+    const ScopeExit revert([] { RevertToSelf(); });
+    EXPECT_EQ(OnceFree(kConfigurationPipe, WQSP_GetMailSlot), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_EQ(OnceFree(kConfigurationPipe, WQSP_GetMailSlot), 0);
+  EXPECT_EQ(peer.TakeRequests(), std::vector<wire::Bytes>{"\x10"});
+}
+
+// The token of another account's process is hidden from a standard user.
+const auto g_openProcessToken =
+    FindEntry<decltype(OpenProcessToken)>(GetModuleHandleA("advapi32.dll"), "OpenProcessToken");
+BOOL WINAPI HideOtherTokens(HANDLE process, DWORD access, HANDLE* token) {
+  if (GetProcessId(process) == GetCurrentProcessId()) {
+    return g_openProcessToken(process, access, token);
+  }
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
 }
 
 // Serves the elevation pipe in another account's name until its client leaves, answers each
@@ -307,6 +454,7 @@ TEST_F(Trust, AnotherAccountsStandInInAFolderThatTheCodePageSpellsAsOursReadsNoB
     ASSERT_TRUE(CopyFileW(ToWide(ModulePath(nullptr)).c_str(), (folder + program).c_str(), FALSE));
   }
   reg::Put(R"(SOFTWARE\VORMANT\Shared Tools\Q9RTK)", {{"Path", ours}});
+  const ImportHook hidden("OpenProcessToken", HideOtherTokens);
 
   const struct {
     std::wstring folder;
@@ -389,11 +537,24 @@ DWORD WINAPI ReportAnotherOwner(HANDLE object, SE_OBJECT_TYPE type, SECURITY_INF
   return result;
 }
 
-// The last test, since the server stays.
-TEST_F(Trust, OurServerIsTrustedWhoeverRunsIt) {
+// The last test, since the server stays. What a sandbox starts runs with its token, our program
+// too.
+TEST_F(Trust, OurServerIsTrustedWhoeverRunsItOutsideASandbox) {
   m_startIsOver.Reset();
   const ImportHook otherOwner("GetSecurityInfo", ReportAnotherOwner);
-  ASSERT_TRUE(WaitUntil([] { return WQSP_StartServer() == 0; }));
+  const SayingTokens tokens;
+  const Said sandboxes[] = {{.restricted = true}, {.appContainer = true}, {.level = kLow}};
+  g_said = sandboxes[0];
+  ASSERT_TRUE(WaitUntil([] { return WQSP_StartServer() == ERROR_ACCESS_DENIED; }));
+  for (const Said& said : sandboxes) {
+    g_said = said;
+    EXPECT_EQ(WQSP_StartServer(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(g_pMailSlot);
+  }
+
+  g_said = {};
+  g_traced.clear();
+  ASSERT_EQ(WQSP_StartServer(), 0);
   GuardedBuffer value;
   EXPECT_EQ(g_pMailSlot->SendWQSPSetValue("Trusted", "yes"), 0);
   EXPECT_EQ(g_pMailSlot->SendWQSPPWQSPGetValue("Trusted", value.data(), &value.size), 0);
