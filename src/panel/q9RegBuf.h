@@ -19,6 +19,7 @@
 #include <set>
 #include <vector>
 
+#include "config/temp_sets.h"
 #include "framework/text.h"
 
 class CWnd;
@@ -246,9 +247,13 @@ class CRegBuffer {
   NameSet m_storedLogNames;
   NameSet m_storedLogDevices;
   NameSet m_earlyLogDevices;  // stored by StoreCopyEarly, and not yet saved for good
-  // Access points that a save which stopped part-way took off a set that it was to delete, which
-  // then stayed; and that set. The next save decides for them as if they had it still.
+  // Access points that a save which stopped part-way took off a set for its deletion, before it
+  // gave them their final set, where that set is still there; and that set. The next save decides
+  // for them as if they had it still.
   std::map<CString, CString, LessNoCase> m_leftLogDevices;
+  // Temporary copies of stored sets that a save deletes while copies of them are still to be made.
+  // They outlive a save that stops, which may have deleted the set already.
+  std::map<CString, TempLogDevice, LessNoCase> m_sourceCopies;
   std::vector<KeptObject> m_kept;
   std::vector<UnmetAssignment> m_unmet;
   bool m_bSavedAnything = false;

@@ -75,6 +75,7 @@ void CRegBuffer::RemoveAll() {
   m_storedLogDevices.clear();
   m_storedLogNames.clear();
   m_leftLogDevices.clear();
+  m_sourceCopies.clear();
   m_mapKeys.clear();
 }
 

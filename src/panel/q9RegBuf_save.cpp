@@ -152,7 +152,10 @@ class CRegBuffer::Save {
   bool IsStorable(const Target& target) const;
   Target Final(const CString& logName);
   bool IsWritten(const CString& logName) const;
-  // The set that the configuration gave the access point at the save, as the decisions take it
+  // The set that the configuration gave the access point at the save, as the decisions take it.
+  // The first read of each sets `failed` when it fails: the save cannot tell then whether a set
+  // that it deletes is left to the access point.
+  LONG ReadStoredSet(const CString& logName, CString& failed);
   const CString& StoredSet(const CString& logName);
   // The set that it has now, after what this save has written
   const CString& HeldNow(const CString& logName);
@@ -213,10 +216,11 @@ class CRegBuffer::Save {
   NameSet m_orphans;
   NameSet m_unloaded;
   std::map<CString, CString, LessNoCase> m_held;  // sets that this save has given access points
+  // Those that have left a set for its deletion and have not been given their final set yet
+  std::map<CString, CString, LessNoCase> m_leaving;
   NameSet m_deletedLogNames;
   NameSet m_deletedLogDevices;
   CStringList m_waitingCopies;  // for the deletion of a stored set of their name
-  std::map<CString, TempLogDevice, LessNoCase> m_sources;  // of sets that are to go
   std::map<CString, LONG, LessNoCase> m_exists;
 };
 
@@ -278,18 +282,33 @@ bool CRegBuffer::Save::IsWritten(const CString& logName) const {
   return IsStoredObject(Key(LogNameKey(logName))) || m_madeLogNames.contains(logName);
 }
 
-const CString& CRegBuffer::Save::StoredSet(const CString& logName) {
-  const auto [at, isNew] = m_storedSets.try_emplace(logName);
-  if (!isNew) return at->second;
-  WQSP_LogNameGetValue(logName, kValueLogDevice, at->second);
+LONG CRegBuffer::Save::ReadStoredSet(const CString& logName, CString& failed) {
+  if (m_storedSets.contains(logName)) return ERROR_SUCCESS;
+  CString logDevice;
+  const LONG result = WQSP_LogNameGetValue(logName, kValueLogDevice, logDevice);
+  // Without the value, or without the access point, which another program may have deleted, it
+  // has none.
+  if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND &&
+      result != WQSP_ERR_KEY_NOT_FOUND) {
+    failed = logName;
+    return result;
+  }
+  CString& stored = m_storedSets[logName] = result ? CString() : logDevice;
   // An earlier save that stopped may have taken it off a set that it was to delete. This one
   // decides as that one did, from the set that it had.
   const auto left = m_buffer.m_leftLogDevices.find(logName);
-  if (left != m_buffer.m_leftLogDevices.end() && at->second.IsEmpty()) {
+  if (left != m_buffer.m_leftLogDevices.end() && stored.IsEmpty()) {
     m_held[logName] = "";
-    at->second = left->second;
+    m_leaving[logName] = stored = left->second;
   }
-  return at->second;
+  return ERROR_SUCCESS;
+}
+
+// Every access point whose set the save may read has been read by PinAccessPoints.
+const CString& CRegBuffer::Save::StoredSet(const CString& logName) {
+  CString failed;
+  ReadStoredSet(logName, failed);
+  return m_storedSets[logName];
 }
 
 const CString& CRegBuffer::Save::HeldNow(const CString& logName) {
@@ -384,6 +403,7 @@ LONG CRegBuffer::Save::PinAccessPoints(CString& failed) {
   for (const CString& logName : Objects(kKeyLogNames, true)) {
     const CRegKey& key = Key(LogNameKey(logName));
     if (!Changes(key)) continue;
+    if (const LONG result = ReadStoredSet(logName, failed)) return result;
     const CString& stored = StoredSet(logName);
     if (Given(key) == Target{stored} && !IsDeletedByUser(stored)) continue;
 
@@ -394,6 +414,7 @@ LONG CRegBuffer::Save::PinAccessPoints(CString& failed) {
   }
   if (const LONG result = FindOrphans(failed)) return result;
   for (const auto& [logName, pin] : m_pins) {
+    if (const LONG result = ReadStoredSet(logName, failed)) return result;
     const CString& stored = StoredSet(logName);
     if (IsDeletedByUser(stored)) Keep(m_keptSets, stored, pin.reason, IDS_NOT_DELETED_USED);
   }
@@ -421,6 +442,7 @@ LONG CRegBuffer::Save::FindOrphans(CString& failed) {
                 [&](const CString& logName) { return Changes(Key(LogNameKey(logName))); });
   candidates.insert(candidates.end(), unloaded.begin(), unloaded.end());
   for (const CString& logName : candidates) {
+    if (const LONG result = ReadStoredSet(logName, failed)) return result;
     if (!IsDeletedByUser(StoredSet(logName))) continue;
     if (const LONG result = PinIfHeld(logName)) {
       failed = logName;
@@ -431,6 +453,8 @@ LONG CRegBuffer::Save::FindOrphans(CString& failed) {
   for (const CString& logName : unloaded) {
     if (m_orphans.contains(logName) || m_pins.contains(logName)) m_unloaded.insert(logName);
   }
+  // The page shows what the configuration holds, also these.
+  if (!m_unloaded.empty()) m_buffer.m_bReadAgain = true;
   return ERROR_SUCCESS;
 }
 
@@ -483,8 +507,10 @@ LONG CRegBuffer::Save::MakeCopiesUnderFreeNames(CString& failed) {
 LONG CRegBuffer::Save::CopySourcesThatAreToGo(CString& failed) {
   for (const CString& logDevice : m_waitingCopies) {
     const CString& source = Key(LogDeviceKey(logDevice)).m_sCopyOf;
-    if (Stays(source) || m_sources.contains(source)) continue;
-    const LONG result = m_sources[source].CopyFrom(source);
+    if (Stays(source)) continue;
+    TempLogDevice& copy = m_buffer.m_sourceCopies[source];
+    if (!copy.Name().IsEmpty()) continue;
+    const LONG result = copy.CopyFrom(source);
     if (result != ERROR_SUCCESS && result != WQSP_ERR_KEY_NOT_FOUND) {
       failed = logDevice;
       return result;
@@ -537,6 +563,7 @@ LONG CRegBuffer::Save::LeaveSet(const CString& logDevice, CStringList& left, CSt
       return result;
     }
     left.push_back(logName);
+    m_leaving[logName] = logDevice;
   }
   return ERROR_SUCCESS;
 }
@@ -548,6 +575,7 @@ LONG CRegBuffer::Save::GiveBack(const CString& logDevice, const CStringList& lef
       failed = logName;
       return result;
     }
+    m_leaving.erase(logName);
   }
   return ERROR_SUCCESS;
 }
@@ -558,9 +586,11 @@ LONG CRegBuffer::Save::MakeRemainingCopies(CString& failed) {
       DropCopy(logDevice, WQSP_ERR_KEY_EXISTS, IDS_NOT_MADE_TAKEN);
       continue;
     }
+    // The temporary copy holds the source as the first save that made it found it, also where
+    // that save stopped after the source had gone.
     CString source = Key(LogDeviceKey(logDevice)).m_sCopyOf;
-    if (const auto copy = m_sources.find(source);
-        copy != m_sources.end() && !copy->second.Name().IsEmpty() && !Stays(source)) {
+    if (const auto copy = m_buffer.m_sourceCopies.find(source);
+        copy != m_buffer.m_sourceCopies.end() && !copy->second.Name().IsEmpty()) {
       source = copy->second.Name();
     }
     if (const LONG result = MakeCopy(logDevice, source)) {
@@ -568,7 +598,7 @@ LONG CRegBuffer::Save::MakeRemainingCopies(CString& failed) {
       return result;
     }
   }
-  m_sources.clear();
+  m_buffer.m_sourceCopies.clear();
   return ERROR_SUCCESS;
 }
 
@@ -727,6 +757,7 @@ LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
       failed = logName;
       return result;
     }
+    m_leaving.erase(logName);
   }
   return ERROR_SUCCESS;
 }
@@ -778,16 +809,16 @@ void CRegBuffer::Save::CommitAssignments(bool succeeded) {
       Holds(key, kValueLogDevice, now);
     }
   }
-  // Access points that a stopped save has taken off a set that is still there get it back if it
-  // stays; the next save decides as this one did.
+  // An access point that a stopped save has taken off a set that is still there, and not moved on
+  // as the plan says, keeps its claim on that set; the next save decides as this one did.
   if (succeeded) {
     m_buffer.m_leftLogDevices.clear();
     return;
   }
-  for (const auto& [logName, logDevice] : m_storedSets) {
-    if (!logDevice.IsEmpty() && HeldNow(logName).IsEmpty() &&
-        !m_deletedLogDevices.contains(logDevice) && !m_deletedLogNames.contains(logName)) {
-      m_buffer.m_leftLogDevices[logName] = logDevice;
+  for (const auto& [logName, stored] : m_storedSets) {
+    const auto leaving = m_leaving.find(logName);
+    if (leaving != m_leaving.end() && !m_deletedLogDevices.contains(leaving->second)) {
+      m_buffer.m_leftLogDevices[logName] = leaving->second;
     } else {
       m_buffer.m_leftLogDevices.erase(logName);
     }
