@@ -280,3 +280,31 @@ TEST_F(Stopping, AnOrdinarySaveSendsFewRequests) {
 }
 
 }  // namespace
+
+namespace {
+
+// The set of an access point that the save cannot read is not none: the save must not delete that
+// set under it, whether the buffer loaded the access point or not.
+TEST_F(Stopping, AnAccessPointWhoseSetCannotBeReadIsNotLeftOnADeletedSet) {
+  const struct {
+    const char* road;
+    const char* logName;
+  } cases[] = {
+      {"MONITOR, loaded, unreadable at the save", "MONITOR"},
+      {"OTHER, made by another program on Card2, unreadable", "OTHER"},
+  };
+  for (const auto& [road, logName] : cases) {
+    SCOPED_TRACE(road);
+    Fresh();
+    buffer.LogDeviceDelete("Card2");
+    reg::Put(Point("OTHER"), {{"LogDevice", "Card2"}});
+    SetAccess(Point(logName), kUnreadable);
+    const LONG result = Save();
+    SetAccess(Point(logName), kEveryone);
+    std::printf("%s: the save gave %ld, %s is on '%s', Card2 %s\n", road, result, logName,
+                Assignment(logName).c_str(), reg::Exists(Set("Card2")) ? "stays" : "is gone");
+    ExpectEveryAccessPointOnASetOrNone();
+  }
+}
+
+}  // namespace
