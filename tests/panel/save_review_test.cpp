@@ -308,3 +308,44 @@ TEST_F(Stopping, AnAccessPointWhoseSetCannotBeReadIsNotLeftOnADeletedSet) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_lockAt = 0;
+
+BOOL WINAPI LockCard2AtARequest(HANDLE file, const void* bytes, DWORD length, DWORD* written,
+                                OVERLAPPED* overlapped) {
+  // A set that is gone has nothing to lock.
+  if (++g_requests == g_lockAt && reg::Exists(Set("Card2"))) reg::Put(Ndi("Card2"), kForeignLock);
+  static const auto writeFile =
+      FindEntry<decltype(WriteFile)>(GetModuleHandleA("kernel32.dll"), "WriteFile");
+  return writeFile(file, bytes, length, written, overlapped);
+}
+
+// Another program locks a set that the user deletes at any request of the save: the set stays
+// with the access points that had it, or goes and leaves them none, and the rest is saved.
+TEST_F(Stopping, ALockTakenWhileTheSaveRunsOnASetThatTheUserDeletes) {
+  int requests = 0;
+  for (g_lockAt = 1; requests == 0 || g_lockAt <= requests; ++g_lockAt) {
+    SCOPED_TRACE(Format("locked before request %d", g_lockAt));
+    Fresh();
+    reg::Put(Point("OTHER"), {{"LogDevice", "Card2"}});
+    buffer.LogDeviceDelete("Card2");
+    buffer.LogNameMapLogDevice("Q9ONLINE", "Modem");
+    g_requests = 0;
+    {
+      const ImportHook lock("WriteFile", LockCard2AtARequest);
+      ASSERT_EQ(Save(), 0) << failed.c_str();
+    }
+    if (requests == 0) requests = g_requests;
+    ExpectEveryAccessPointOnASetOrNone();
+    EXPECT_EQ(Assignment("Q9ONLINE"), "Modem");
+    const bool kept = reg::Exists(Set("Card2"));
+    EXPECT_EQ(buffer.KeptObjects().size(), kept ? 1u : 0u);
+    for (const char* logName : {"MONITOR", "OTHER"}) {
+      EXPECT_EQ(Assignment(logName), kept ? "Card2" : "") << logName;
+    }
+  }
+}
+
+}  // namespace
