@@ -1,5 +1,5 @@
-// The save that stops part-way, against the real server: what the next save makes of what the
-// stopped one left, and how many requests an ordinary save sends.
+// The save against the real server where it stops part-way, cannot read what it needs, or meets a
+// lock taken while it runs: what it and the next save leave; and the requests of an ordinary save.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -279,10 +279,6 @@ TEST_F(Stopping, AnOrdinarySaveSendsFewRequests) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The set of an access point that the save cannot read is not none: the save must not delete that
 // set under it, whether the buffer loaded the access point or not.
 TEST_F(Stopping, AnAccessPointWhoseSetCannotBeReadIsNotLeftOnADeletedSet) {
@@ -306,10 +302,6 @@ TEST_F(Stopping, AnAccessPointWhoseSetCannotBeReadIsNotLeftOnADeletedSet) {
     ExpectEveryAccessPointOnASetOrNone();
   }
 }
-
-}  // namespace
-
-namespace {
 
 int g_lockAt = 0;
 
