@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/module.h"
+#include "config/temp_sets.h"
 #include "panel/q9RegBuf.h"
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
@@ -228,7 +229,14 @@ TEST_F(Stopping, AStoppedSaveRepeatedStoresWhatAnUnbrokenOneStores) {
         ExpectEveryAccessPointOnASetOrNone();
         ExpectTheBufferToKnowWhatIsStored(buffer);
         if (cancel) {
-          const CStringList stored = Stored();
+          // Cancel takes away only what the save keeps for its next try: a temporary copy of a
+          // source that it has deleted.
+          const auto ownSets = [] {
+            CStringList lines = Stored();
+            std::erase_if(lines, [](const CString& line) { return IsTempLogDevice(line); });
+            return lines;
+          };
+          const CStringList stored = ownSets();
           buffer.RemoveAll();
           EXPECT_EQ(Stored(), stored);
           continue;
