@@ -3,9 +3,12 @@
 // It holds registry-style keys, named by their full paths. Paths and names compare without case and
 // keep the spelling they were made with. Each access point and set knows whether it is one that the
 // configuration holds or one made in the buffer, so that a name that the user gives a new object
-// never passes for the stored object that had it. Nothing reaches the configuration before a save,
-// which brings the configuration to the buffer's final state: whatever else another program has
-// changed in the meantime stays as it is.
+// never passes for the stored object that had it. The user's edits reach the configuration only
+// with a save, which brings the configuration to the buffer's final state: whatever else another
+// program has changed in the meantime stays as it is. Two things are stored before: a new copy
+// that a board's library is to see (StoreCopyEarly), which RemoveAll deletes again until a save
+// has kept it; and the page's release of a stored set from its project when the user gives it an
+// access point, which Cancel does not take back.
 //
 // There is no lock; one thread at a time may use the buffer.
 #pragma once
@@ -243,12 +246,16 @@ class CRegBuffer {
   NameSet m_storedLogNames;
   NameSet m_storedLogDevices;
   NameSet m_earlyLogDevices;  // stored by StoreCopyEarly, and not yet saved for good
+  // Access points that a save which stopped part-way took off a set that it was to delete, which
+  // then stayed; and that set. The next save decides for them as if they had it still.
+  std::map<CString, CString, LessNoCase> m_leftLogDevices;
   std::vector<KeptObject> m_kept;
   std::vector<UnmetAssignment> m_unmet;
   bool m_bSavedAnything = false;
   bool m_bReadAgain = false;  // the last save changed what the buffer holds as stored
   CString m_sRootKey = kNotLoaded;
-  CString m_sLoadTime;
+  CString
+      m_sLoadTime;  // of the load, or of the last question of a save: changes before it are seen
   LONG m_lLoadResult = ERROR_NOT_READY;
 
   static constexpr char kNotLoaded[] = "***REGISTRY NOT LOADED***";

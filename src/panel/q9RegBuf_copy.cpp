@@ -74,6 +74,7 @@ void CRegBuffer::RemoveAll() {
   m_earlyLogDevices.clear();
   m_storedLogDevices.clear();
   m_storedLogNames.clear();
+  m_leftLogDevices.clear();
   m_mapKeys.clear();
 }
 

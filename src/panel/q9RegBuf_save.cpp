@@ -13,17 +13,27 @@
 // - An access point ends on the set that the user gave it, where that can be stored; else on the
 //   set that the configuration gives it at the save, if that stays; else on none. One that the
 //   deletion of the set that it had at the load cleared gets that set back if the set stays, and
-//   has none otherwise; and so has one that the buffer left alone whose set the user deleted.
+//   has none otherwise; and so has any other access point of the configuration, loaded or not,
+//   whose set the user deleted.
 // - Objects that another program deleted keep none of the user's changes.
-// - All else is stored. A deletion or copy that the configuration refuses as it is tried changes
-//   the rest of the plan by the same rules.
+// - All else is stored. A deletion, copy or write that the configuration refuses as it is tried
+//   changes the rest of the plan by the same rules.
 // The user is told what stays and why, and the buffer is read again to show what is stored.
+//
+// The save may stop at any write: a key that cannot be written, a server that has ended. So the
+// order of the writes keeps the configuration sound at each of them: no access point leads to a
+// set that does not exist. Access points are deleted first; copies are made before any access
+// point is given them, and new access points before their values; each set that goes is left by
+// its access points just before it is deleted, and given back to them at once if it stays after
+// all; the assignments come last. What a stopped save has written is what the buffer then holds as
+// stored, and the next save does the rest.
 #include <algorithm>
 #include <functional>
 
 #include "base/change_date.h"
 #include "base/names.h"
 #include "base/trace.h"
+#include "config/lists.h"
 #include "config/locks.h"
 #include "config/open_connections.h"
 #include "config/temp_sets.h"
@@ -142,7 +152,10 @@ class CRegBuffer::Save {
   bool IsStorable(const Target& target) const;
   Target Final(const CString& logName);
   bool IsWritten(const CString& logName) const;
+  // The set that the configuration gave the access point at the save, as the decisions take it
   const CString& StoredSet(const CString& logName);
+  // The set that it has now, after what this save has written
+  const CString& HeldNow(const CString& logName);
   void Keep(KeptIndex& index, const CString& name, LONG reason, UINT why);
   // A new object that is not made, under the name of a kept one or refused; the result is why.
   LONG Drop(const CString& name, const KeptIndex& keptUnderName, LONG reason, UINT why);
@@ -168,10 +181,19 @@ class CRegBuffer::Save {
   LONG WriteLogNames(CString& failed);
 
   LONG MakeCopy(const CString& logDevice, const CString& source);
+  // The access points that have the set leave it, or get it back; `left` names them.
+  LONG LeaveSet(const CString& logDevice, CStringList& left, CString& failed);
+  LONG GiveBack(const CString& logDevice, const CStringList& left, CString& failed);
+  // Writes the access point's set, unless it has that already.
+  // `byTheUser`: the write counts as something saved.
+  LONG Assign(const CString& logName, const Target& target, bool byTheUser);
   // Whether a write that found no object met one that another program has deleted since the
   // load: the user's changes of it are then told and dropped. `exists` asks the configuration.
   bool IsDeletedMeanwhile(LONG result, const CString& object, const std::function<LONG()>& exists);
   LONG Exists(const CString& logDevice);
+  void CommitAssignments(bool succeeded);
+  // Records in the buffer a value that the configuration holds as it is now.
+  void Holds(CRegKey& key, const char* parameter, const CString& value);
   // The result of a change; a success counts as something saved.
   LONG Wrote(LONG result) {
     if (result == ERROR_SUCCESS) m_buffer.m_bSavedAnything = true;
@@ -186,10 +208,11 @@ class CRegBuffer::Save {
   std::map<CString, LONG, LessNoCase> m_droppedCopies;  // and why
   NameSet m_madeCopies;
   NameSet m_madeLogNames;
-  NameSet m_writtenLogNames;
   // Stored access points that the buffer left alone, whose set in the configuration the user
-  // deleted
+  // deleted; and those of them that the buffer never loaded, made by another program since
   NameSet m_orphans;
+  NameSet m_unloaded;
+  std::map<CString, CString, LessNoCase> m_held;  // sets that this save has given access points
   NameSet m_deletedLogNames;
   NameSet m_deletedLogDevices;
   CStringList m_waitingCopies;  // for the deletion of a stored set of their name
@@ -257,8 +280,31 @@ bool CRegBuffer::Save::IsWritten(const CString& logName) const {
 
 const CString& CRegBuffer::Save::StoredSet(const CString& logName) {
   const auto [at, isNew] = m_storedSets.try_emplace(logName);
-  if (isNew) WQSP_LogNameGetValue(logName, kValueLogDevice, at->second);
+  if (!isNew) return at->second;
+  WQSP_LogNameGetValue(logName, kValueLogDevice, at->second);
+  // An earlier save that stopped may have taken it off a set that it was to delete. This one
+  // decides as that one did, from the set that it had.
+  const auto left = m_buffer.m_leftLogDevices.find(logName);
+  if (left != m_buffer.m_leftLogDevices.end() && at->second.IsEmpty()) {
+    m_held[logName] = "";
+    at->second = left->second;
+  }
   return at->second;
+}
+
+const CString& CRegBuffer::Save::HeldNow(const CString& logName) {
+  const CString& stored = StoredSet(logName);
+  const auto held = m_held.find(logName);
+  return held == m_held.end() ? stored : held->second;
+}
+
+LONG CRegBuffer::Save::Assign(const CString& logName, const Target& target, bool byTheUser) {
+  if (target == Target{HeldNow(logName)}) return ERROR_SUCCESS;
+  const LONG result = ::LogNameSetValue(logName, kValueLogDevice, target.name);
+  if (result != ERROR_SUCCESS) return result;
+  m_held[logName] = target.name;
+  if (byTheUser) m_buffer.m_bSavedAnything = true;
+  return ERROR_SUCCESS;
 }
 
 void CRegBuffer::Save::Keep(KeptIndex& index, const CString& name, LONG reason, UINT why) {
@@ -355,19 +401,35 @@ LONG CRegBuffer::Save::PinAccessPoints(CString& failed) {
 }
 
 // Another program may have given an access point that the buffer left alone a set that the user
-// deletes. Only a save that deletes a set reads them.
+// deletes, or made one since the load. Only a save that deletes a set reads them, and it has then
+// read the set of every access point of the configuration, as the deletions need.
 LONG CRegBuffer::Save::FindOrphans(CString& failed) {
   if (!std::ranges::any_of(m_buffer.m_storedLogDevices,
                            [&](const CString& logDevice) { return IsDeletedByUser(logDevice); })) {
     return ERROR_SUCCESS;
   }
-  for (const CString& logName : Objects(kKeyLogNames, true)) {
-    if (Changes(Key(LogNameKey(logName))) || !IsDeletedByUser(StoredSet(logName))) continue;
+  CStringList unloaded;
+  if (const LONG result = ListLogNames(unloaded, ListEnd::kNoMoreItems)) {
+    failed = kKeyLogNames;
+    return result;
+  }
+  std::erase_if(unloaded, [&](const CString& logName) {
+    return m_buffer.m_storedLogNames.contains(logName);
+  });
+  CStringList candidates = Objects(kKeyLogNames, true);
+  std::erase_if(candidates,
+                [&](const CString& logName) { return Changes(Key(LogNameKey(logName))); });
+  candidates.insert(candidates.end(), unloaded.begin(), unloaded.end());
+  for (const CString& logName : candidates) {
+    if (!IsDeletedByUser(StoredSet(logName))) continue;
     if (const LONG result = PinIfHeld(logName)) {
       failed = logName;
       return result;
     }
     if (!m_pins.contains(logName)) m_orphans.insert(logName);
+  }
+  for (const CString& logName : unloaded) {
+    if (m_orphans.contains(logName) || m_pins.contains(logName)) m_unloaded.insert(logName);
   }
   return ERROR_SUCCESS;
 }
@@ -431,16 +493,59 @@ LONG CRegBuffer::Save::CopySourcesThatAreToGo(CString& failed) {
   return ERROR_SUCCESS;
 }
 
+// A set goes once no access point has it. If it stays after all, they get it back at once, and the
+// assignments at the end move them on as the plan says.
 LONG CRegBuffer::Save::DeleteLogDevices(CString& failed) {
   for (const CString& logDevice : m_buffer.m_storedLogDevices) {
     if (!IsDeletedByUser(logDevice) || IsKept(logDevice)) continue;
-    const LONG result = LogDeviceDel(logDevice);
-    if (Wrote(result) == ERROR_SUCCESS || result == WQSP_ERR_KEY_NOT_FOUND) {
-      m_deletedLogDevices.insert(logDevice);
-    } else if (KeepsTheObject(result)) {
-      Keep(m_keptSets, logDevice, result, IDS_NOT_DELETED_LOCKED);
-    } else {
-      failed = logDevice;
+    CStringList left;
+    LONG result = LeaveSet(logDevice, left, failed);
+    if (result == ERROR_SUCCESS) {
+      result = Wrote(LogDeviceDel(logDevice));
+      if (result == ERROR_SUCCESS || result == WQSP_ERR_KEY_NOT_FOUND) {
+        m_deletedLogDevices.insert(logDevice);
+        continue;
+      }
+      if (KeepsTheObject(result)) {
+        Keep(m_keptSets, logDevice, result, IDS_NOT_DELETED_LOCKED);
+        result = ERROR_SUCCESS;
+      } else {
+        failed = logDevice;
+      }
+    }
+    CString notBack;
+    const LONG back = GiveBack(logDevice, left, notBack);
+    if (result) return result;
+    if (back) {
+      failed = notBack;
+      return back;
+    }
+  }
+  return ERROR_SUCCESS;
+}
+
+// Every access point whose set is to go, as the plan takes its set. Pinned ones keep it, so it
+// never comes here.
+LONG CRegBuffer::Save::LeaveSet(const CString& logDevice, CStringList& left, CString& failed) {
+  for (const auto& [logName, stored] : m_storedSets) {
+    if (!EqualsNoCase(stored, logDevice) || m_deletedLogNames.contains(logName)) continue;
+    const LONG result = Assign(logName, {}, false);
+    // Another program may have deleted it since.
+    if (result == WQSP_ERR_KEY_NOT_FOUND) continue;
+    if (result) {
+      failed = logName;
+      return result;
+    }
+    left.push_back(logName);
+  }
+  return ERROR_SUCCESS;
+}
+
+LONG CRegBuffer::Save::GiveBack(const CString& logDevice, const CStringList& left,
+                                CString& failed) {
+  for (const CString& logName : left) {
+    if (const LONG result = Assign(logName, {logDevice}, false)) {
+      failed = logName;
       return result;
     }
   }
@@ -498,7 +603,10 @@ LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
       continue;
     }
     LONG result = isMade ? ERROR_SUCCESS : CheckLogDeviceLock(logDevice);
-    if (result == WQSP_ERR_LOG_DEVICE_LOCKED) {
+    if (!result) result = Write(key, kLogDeviceValues, logDevice);
+    if (!result) result = Write(ndi, kNdiValues, logDevice);
+    // Also a lock that another program has taken since the test, which a write refuses.
+    if (KeepsTheObject(result)) {
       // The board state that the panel refreshes is no edit of the user's, and needs no word.
       if (HasMarks(key, true) || HasMarks(ndi, true)) {
         m_buffer.m_kept.push_back(
@@ -506,8 +614,6 @@ LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
       }
       continue;
     }
-    if (!result) result = Write(key, kLogDeviceValues, logDevice);
-    if (!result) result = Write(ndi, kNdiValues, logDevice);
     if (!isMade &&
         IsDeletedMeanwhile(result, logDevice, [&] { return LogDeviceExists(logDevice, 0); })) {
       continue;
@@ -586,6 +692,11 @@ LONG CRegBuffer::Save::Tell(CString&) {
     const CString& stored = StoredSet(logName);
     if (IsKept(stored)) m_buffer.m_kept[m_keptSets.at(stored)].users.push_back(logName);
   }
+  // Those that the buffer never loaded have been given their sets with the deletions.
+  for (const CString& logName : m_unloaded) {
+    const Target final = Final(logName);
+    if (IsKept(final.name)) m_buffer.m_kept[m_keptSets.at(final.name)].users.push_back(logName);
+  }
   return ERROR_SUCCESS;
 }
 
@@ -595,21 +706,18 @@ LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
   for (const CString& logName : m_buffer.LogNames()) {
     if (!IsWritten(logName)) continue;
     CRegKey* key = m_buffer.M_Find(LogNameKey(logName));
+    const bool isOrphan = m_orphans.contains(logName);
+    const bool assigns = Changes(*key);
+    const Target final = Final(logName);
     LONG result = ERROR_SUCCESS;
-    if (m_orphans.contains(logName) && Final(logName).name.IsEmpty()) {
-      // The page shows it on the set that it had at the load, and must learn otherwise.
-      result = Write(key, kLogNameValues, logName, {kValueLogDevice, kValueCpType});
-      if (!result) result = Wrote(::LogNameSetValue(logName, kValueLogDevice, ""));
-      m_buffer.m_bReadAgain = true;
-    } else if (!Changes(*key)) {
+    if (!isOrphan && (!assigns || (final == Given(*key) && !key->m_bCleared))) {
       result = Write(key, kLogNameValues, logName);
-    } else if (const Target final = Final(logName); final == Given(*key) && !key->m_bCleared) {
-      result = Write(key, kLogNameValues, logName);
+      if (!result && assigns) m_held[logName] = final.name;
     } else {
+      // The page shows an orphan on the set that it had at the load, and must learn otherwise.
+      if (isOrphan && final.name.IsEmpty()) m_buffer.m_bReadAgain = true;
       result = Write(key, kLogNameValues, logName, {kValueLogDevice, kValueCpType});
-      if (!result && !(final == Target{StoredSet(logName)})) {
-        result = Wrote(::LogNameSetValue(logName, kValueLogDevice, final.name));
-      }
+      if (!result) result = Assign(logName, final, !isOrphan);
     }
     if (!m_madeLogNames.contains(logName) &&
         IsDeletedMeanwhile(result, logName, [&] { return LogNameExists(logName); })) {
@@ -619,31 +727,79 @@ LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
       failed = logName;
       return result;
     }
-    m_writtenLogNames.insert(logName);
   }
   return ERROR_SUCCESS;
 }
 
 void CRegBuffer::Save::Commit(bool succeeded) {
-  for (const CString& logDevice : m_madeCopies) m_buffer.MarkStored(LogDeviceKey(logDevice));
-  for (const CString& logName : m_madeLogNames) {
-    m_buffer.MarkStored(LogNameKey(logName));
-    // Its set is what the save wrote, or none.
-    if (!m_writtenLogNames.contains(logName)) {
-      m_buffer.M_Find(LogNameKey(logName))->m_sLoadedLogDevice.Empty();
-    }
-  }
+  // Whether the buffer holds an object as stored follows from what was written under its name: one
+  // that the save made is stored, also where the stored object of its name went before it; one
+  // that it deleted is not.
   for (const CString& logDevice : m_deletedLogDevices) {
+    if (m_madeCopies.contains(logDevice)) continue;
     m_buffer.m_storedLogDevices.erase(logDevice);
     m_buffer.m_earlyLogDevices.erase(logDevice);
   }
-  for (const CString& logName : m_deletedLogNames) m_buffer.m_storedLogNames.erase(logName);
+  for (const CString& logName : m_deletedLogNames) {
+    if (!m_madeLogNames.contains(logName)) m_buffer.m_storedLogNames.erase(logName);
+  }
+  for (const CString& logDevice : m_madeCopies) m_buffer.MarkStored(LogDeviceKey(logDevice));
+  for (const CString& logName : m_madeLogNames) m_buffer.MarkStored(LogNameKey(logName));
+  CommitAssignments(succeeded);
   // Once the save has written any of the user's changes, among them perhaps the assignment of an
   // early copy, that copy is saved for good, and Cancel must not take it away.
   if (!succeeded && !m_buffer.m_bSavedAnything) return;
   for (const CString& logDevice : NameSet(m_buffer.m_earlyLogDevices)) {
     const CRegKey* key = m_buffer.M_Find(LogDeviceKey(logDevice));
     if (key && key->m_bStoredEarly) m_buffer.MarkStored(key->m_sKey);
+  }
+}
+
+// The buffer learns which set each access point has now, so that a save that stopped is followed
+// by one that does only what is left.
+void CRegBuffer::Save::CommitAssignments(bool succeeded) {
+  for (const CString& logName : m_buffer.LogNames()) {
+    CRegKey& key = *m_buffer.M_Find(LogNameKey(logName));
+    if (!IsStoredObject(key)) continue;
+    // A set that has gone cannot be given back; a new set of its name is another.
+    if (key.m_bCleared && m_deletedLogDevices.contains(key.m_sLoadedLogDevice)) {
+      key.m_bCleared = false;
+      key.m_sLoadedLogDevice.Empty();
+    }
+    if (!m_storedSets.contains(logName)) continue;
+    const CString now = HeldNow(logName);
+    if (m_madeLogNames.contains(logName)) key.m_sLoadedLogDevice = now;
+    if (!Changes(key)) {
+      // Only an orphan, which the buffer leaves alone, has been moved.
+      if (!m_held.contains(logName)) continue;
+      Holds(key, kValueLogDevice, now);
+      key.m_sLoadedLogDevice = now;
+    } else if (!key.m_bCleared && Given(key) == Target{now}) {
+      Holds(key, kValueLogDevice, now);
+    }
+  }
+  // Access points that a stopped save has taken off a set that is still there get it back if it
+  // stays; the next save decides as this one did.
+  if (succeeded) {
+    m_buffer.m_leftLogDevices.clear();
+    return;
+  }
+  for (const auto& [logName, logDevice] : m_storedSets) {
+    if (!logDevice.IsEmpty() && HeldNow(logName).IsEmpty() &&
+        !m_deletedLogDevices.contains(logDevice) && !m_deletedLogNames.contains(logName)) {
+      m_buffer.m_leftLogDevices[logName] = logDevice;
+    } else {
+      m_buffer.m_leftLogDevices.erase(logName);
+    }
+  }
+}
+
+void CRegBuffer::Save::Holds(CRegKey& key, const char* parameter, const CString& value) {
+  const bool modified = key.m_bModified;
+  m_buffer.RegSetValue(key.m_sKey, parameter, value, false);
+  key.m_bModified = modified;
+  for (CRegEntry& entry : key.m_entries) {
+    if (EqualsNoCase(entry.m_sParameter, parameter)) entry.m_bModified = false;
   }
 }
 
@@ -657,6 +813,9 @@ SaveResult CRegBuffer::WQSP_RegistryWrite(CWnd* owner) {
   TraceCall trace("edited=%d readOnly=%d", m_bEdited, m_bReadOnly);
   if (!m_bEdited || m_bReadOnly) return SaveResult::kSaved;
 
+  // The user's answer covers what other programs changed until now. The save itself stamps no
+  // change, so a later save asks only about what they change after this one.
+  const CString asked = WQSP_CurrentDateTimeCreate();
   if (HasRegistryChanged()) {
     const int answer = ShowMessage(owner, IDS_ASK_OVERWRITE, IDS_WARNING,
                                    MB_YESNOCANCEL | MB_ICONEXCLAMATION, IDS_ASK_OVERWRITE);
@@ -664,6 +823,7 @@ SaveResult CRegBuffer::WQSP_RegistryWrite(CWnd* owner) {
   }
   CString failed;
   const LONG result = RegistryWrite(failed);
+  if (m_sLoadTime < asked) m_sLoadTime = asked;
   if (!IsLoaded()) {
     ShowMessage(owner, FormatResString(IDS_LOAD_FAILED, m_lLoadResult), IDS_ERROR,
                 MB_OK | MB_ICONHAND);

@@ -631,6 +631,32 @@ TEST_F(Page, ALockedAccessPointKeepsItsSetAgainstTheCopyThatThePageGaveIt) {
   EXPECT_EQ(plant::Assignment("MONITOR"), "Card2");
 }
 
+// The save stops at an access point that cannot be written, BUSY, after it has deleted Card2.
+// MONITOR, whose set that was, must not be left on it, and Cancel keeps what was stored.
+TEST_F(Page, ASaveThatStopsPartWayLeavesNoAccessPointOnTheSetThatItDeleted) {
+  reg::Put(plant::Point("BUSY"), {{"LogDevice", "Modem"}});
+  ui::Run run([] { return RunWQPCPanal(kDefaultLogName); });
+  const ui::Window sheet = ui::WaitFor(ui::kPanelTitle);
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Card2");
+  sheet.Click(IDC_DELETE_LOG_DEVICE);
+  ui::Answer(IDYES);
+  ChooseLogName(sheet, "BUSY");
+  sheet.Item(IDC_LOG_DEVICES).ClickRow("Card");
+  {
+    const ProtectedKey point(plant::Point("BUSY"), Writers::kNobody);
+    sheet.Click(IDOK);
+    EXPECT_THAT(ui::Answer(IDOK).c_str(), HasSubstr("BUSY => Card"));
+    EXPECT_THAT(
+        ui::Answer(IDOK).c_str(),
+        HasSubstr("Not all of your changes could be saved, since 'BUSY' could not be changed"));
+  }
+  sheet.Click(IDCANCEL);
+  EXPECT_EQ(run.Result(), 0);
+  EXPECT_FALSE(reg::Exists(plant::Set("Card2")));
+  EXPECT_EQ(plant::Assignment("MONITOR"), "");
+  EXPECT_EQ(plant::Assignment("BUSY"), "Modem");
+}
+
 // The first OK fails, since the access point cannot be written, and says that nothing was saved.
 // The second meets a configuration that another program has changed since the load: Cancel stays,
 // and No closes the sheet without asking again.

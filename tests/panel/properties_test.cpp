@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include "board/dialogs.h"
+#include "q9ixatdx/change_date.hpp"
 #include "q9ixatdx/panel.hpp"
 #include "q9ixatdx/registry.hpp"
 #include "support/child_process.h"
@@ -158,6 +159,22 @@ TEST_F(Properties, AFlushThatIsNotSavedIsAnsweredWithAnError) {
   }
   panel.Close(dialog, IDCANCEL);
   EXPECT_EQ(panel.End(IDCANCEL), 0);
+}
+
+// The Yes to the question at a flush covers what other programs had changed until then, so OK does
+// not ask about it again after the user's next change.
+TEST_F(Properties, OKDoesNotAskAgainAboutChangesThatAFlushHasAskedAbout) {
+  Panel panel;
+  const ui::Window dialog = panel.OpenProperties(kCellBusSet);
+  reg::Put(kKeyRoot, {{"LastChangeDate", WQSP_CurrentDateTimeCreate()}});
+  dialog.Item(IDC_SAMPLE_ADDRESS).Type("9");
+  PostMessageA(dialog.Handle(), WM_COMMAND, IDC_SAMPLE_APPLY, 0);
+  EXPECT_THAT(ui::Answer(IDYES).c_str(), HasSubstr("overwritten"));
+  EXPECT_TRUE(WaitUntil([] { return Stored(kCellBusSet, "address") == "9"; }));
+  panel.Close(dialog, IDOK);
+  panel.sheet.Item(IDC_LOG_DEVICES).ClickRow(kLineNetSet);
+  EXPECT_EQ(panel.End(IDOK, true), 0);
+  EXPECT_EQ(Stored(kCellBusSet, "address"), "9");
 }
 
 // Another program locks or deletes the set while its library is open: the flush stores nothing of

@@ -8,10 +8,12 @@
 #include <sstream>
 
 #include "base/resource_ids.h"
+#include "framework/module.h"
 #include "panel/q9RegBuf.h"
 #include "pipe/requests.h"
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
+#include "support/import_hook.h"
 #include "support/open_connections.h"
 #include "support/request_watch.h"
 #include "support/restricted_user.h"
@@ -190,6 +192,30 @@ TEST_F(Saving, KeepsWhatALockHoldsWhateverTheOrderOfTheSteps) {
          EXPECT_EQ(Assignment("MONITOR"), "");
          EXPECT_FALSE(reg::Exists(Set("Modem")));
        }},
+      {"Card2 deleted, while another program adds OTHER on Card2", [] {},
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card2");
+         reg::Put(Point("OTHER"), {{"LogDevice", "Card2"}});
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(), testing::IsEmpty());
+         EXPECT_EQ(Assignment("OTHER"), "");
+         EXPECT_FALSE(reg::Exists(Set("Card2")));
+       }},
+      {"the same, with OTHER locked", [] {},
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card2");
+         reg::Put(Point("OTHER"), {{"LogDevice", "Card2"}});
+         reg::Put(Point("OTHER"), kForeignLock);
+       },
+       [](const CRegBuffer& saved) {
+         EXPECT_THAT(saved.KeptObjects(),
+                     ElementsAre(FieldsAre("Card2", WQSP_ERR_LOG_NAME_LOCKED, IDS_NOT_DELETED_USED,
+                                           testing::UnorderedElementsAre("MONITOR", "OTHER"), "")));
+         EXPECT_EQ(Assignment("OTHER"), "Card2");
+         // The deletion cleared it, and the set stays.
+         EXPECT_EQ(Assignment("MONITOR"), "Card2");
+       }},
       {"the same, with MONITOR communicating", [] {},
        [](CRegBuffer& edited) {
          edited.LogDeviceDelete("Modem");
@@ -252,8 +278,10 @@ TEST_F(Saving, AfterAFailurePartWayTheNextSaveDoesTheRest) {
     const ProtectedKey point(Point("Q9ONLINE"), Writers::kNobody);
     EXPECT_EQ(Save(), ERROR_ACCESS_DENIED);
   }
-  EXPECT_FALSE(reg::Exists(Set("Card")));
+  // Card stays while Q9ONLINE, which cannot be written, still has it.
+  EXPECT_EQ(Assignment("Q9ONLINE"), "Card");
   ASSERT_EQ(Save(), 0) << failed.c_str();
+  EXPECT_FALSE(reg::Exists(Set("Card")));
   EXPECT_EQ(Assignment("Q9ONLINE"), "");
   EXPECT_THAT(buffer.UnmetAssignments(),
               ElementsAre(FieldsAre("Q9ONLINE", "Modem", "", WQSP_ERR_KEY_NOT_FOUND,
@@ -273,6 +301,140 @@ TEST_F(Saving, AfterAFailurePartWayTheNextSaveDoesTheRest) {
   buffer.LogDeviceDelete("Card2");
   ASSERT_EQ(Save(), 0) << failed.c_str();
   EXPECT_EQ(Assignment("X"), "");
+}
+
+// Whether every access point of the configuration leads to a set that exists, or to none
+void ExpectEveryAccessPointOnASetOrNone() {
+  for (const CString& logName : reg::SubKeysOf(kKeyLogNames)) {
+    const CString logDevice = reg::Get(Point(logName), kValueLogDevice).value_or("");
+    EXPECT_TRUE(logDevice.IsEmpty() || reg::Exists(Set(logDevice)))
+        << logName.c_str() << " on the missing " << logDevice.c_str();
+  }
+}
+
+// A save may stop at any write. What it has written by then leads no access point to a set that is
+// gone, and the buffer knows what it has stored: Cancel keeps that, and the next OK does the rest.
+TEST_F(Saving, AStopAtAnyWriteLeavesEveryAccessPointOnASetAndTheBufferKnowingWhatIsStored) {
+  const auto deleteCard2AndEditCard = [](CRegBuffer& edited) {
+    edited.LogDeviceDelete("Card2");
+    edited.LogDeviceSetValue("Card", "address", "9");
+  };
+  const struct {
+    const char* road;
+    CString unwritable;
+    std::function<void(CRegBuffer&)> steps;
+    bool cancel;
+    std::function<void(CRegBuffer&)> then;
+    std::function<void()> check;
+  } cases[] = {
+      {"Card2 deleted, Card's new value cannot be written, Cancel", Set("Card"),
+       deleteCard2AndEditCard, true, [](CRegBuffer&) {},
+       [] {
+         EXPECT_EQ(Assignment("MONITOR"), "");
+         EXPECT_EQ(reg::Get(Set("Card"), "address"), "1");
+       }},
+      {"the same, OK again", Set("Card"), deleteCard2AndEditCard, false, [](CRegBuffer&) {},
+       [] {
+         EXPECT_EQ(Assignment("MONITOR"), "");
+         EXPECT_FALSE(reg::Exists(Set("Card2")));
+         EXPECT_EQ(reg::Get(Set("Card"), "address"), "9");
+       }},
+      {"Card2 deleted and copied anew from Card, the new Card2 deleted after the stop",
+       Point("Q9ONLINE"),
+       [](CRegBuffer& edited) {
+         edited.LogDeviceDelete("Card2");
+         edited.LogDeviceCopy("Card", "Card2");
+         edited.LogNameSetValue("Q9ONLINE", "DescText", "Edited");
+       },
+       false, [](CRegBuffer& edited) { edited.LogDeviceDelete("Card2"); },
+       [] {
+         EXPECT_FALSE(reg::Exists(Set("Card2")));
+         EXPECT_EQ(reg::Get(Point("Q9ONLINE"), "DescText"), "Edited");
+       }},
+      {"MONITOR deleted and added again, deleted again after the stop", Set("Card"),
+       [](CRegBuffer& edited) {
+         edited.LogNameDelete("MONITOR");
+         edited.LogNameCreate("MONITOR");
+         edited.LogDeviceSetValue("Card", "address", "9");
+       },
+       false, [](CRegBuffer& edited) { edited.LogNameDelete("MONITOR"); },
+       [] { EXPECT_FALSE(reg::Exists(Point("MONITOR"))); }},
+  };
+  for (const auto& [road, unwritable, steps, cancel, then, check] : cases) {
+    SCOPED_TRACE(road);
+    reg::Erase(kKeyLogNames);
+    reg::Erase(kKeyLogDevices);
+    PutConfiguration();
+    Load();
+    steps(buffer);
+    {
+      const ProtectedKey key(unwritable, Writers::kNobody);
+      EXPECT_EQ(Save(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_TRUE(EqualsNoCase(failed, LastPathPart(unwritable))) << failed.c_str();
+    ExpectEveryAccessPointOnASetOrNone();
+    for (const CString& logDevice : buffer.LogDevices()) {
+      EXPECT_EQ(buffer.IsUnsavedCopy(logDevice), !reg::Exists(Set(logDevice))) << logDevice.c_str();
+    }
+    for (const CString& logName : buffer.LogNames()) {
+      EXPECT_EQ(buffer.IsUnsavedLogName(logName), !reg::Exists(Point(logName))) << logName.c_str();
+    }
+    if (cancel) {
+      buffer.RemoveAll();
+    } else {
+      then(buffer);
+      ASSERT_EQ(Save(), 0) << failed.c_str();
+      EXPECT_THAT(buffer.LogDevices(),
+                  testing::UnorderedElementsAreArray(reg::SubKeysOf(kKeyLogDevices)));
+      EXPECT_THAT(buffer.LogNames(),
+                  testing::UnorderedElementsAreArray(reg::SubKeysOf(kKeyLogNames)));
+    }
+    ExpectEveryAccessPointOnASetOrNone();
+    check();
+  }
+}
+
+// Another program locks Card just before the save's k-th request.
+int g_requests = 0;
+int g_lockAt = 0;
+
+BOOL WINAPI LockCardAtARequest(HANDLE file, const void* bytes, DWORD length, DWORD* written,
+                               OVERLAPPED* overlapped) {
+  if (++g_requests == g_lockAt) reg::Put(Ndi("Card"), kForeignLock);
+  // The hook is the program's own WriteFile now.
+  static const auto writeFile =
+      FindEntry<decltype(WriteFile)>(GetModuleHandleA("kernel32.dll"), "WriteFile");
+  return writeFile(file, bytes, length, written, overlapped);
+}
+
+// A lock that another program takes after the save has read it may be refused by a write: that
+// keeps the set and is told like a lock that was there before, and the rest is saved.
+TEST_F(Saving, ALockTakenWhileTheSaveRunsKeepsTheSetAndTheRestIsSaved) {
+  reg::Put(Set("Card"), {{"former", "x"}});
+  int requests = 0;
+  for (g_lockAt = 1; requests == 0 || g_lockAt <= requests; ++g_lockAt) {
+    SCOPED_TRACE(Format("locked before request %d", g_lockAt));
+    reg::Put(Ndi("Card"), {{kValueLockedByThread, ""}});
+    reg::Put(Set("Card"), {{"address", "1"}, {"former", "x"}});
+    reg::Put(Set("Card2"), {{"address", "2"}});
+    Load();
+    buffer.RegDeleteValue(LogDeviceKey("Card"), "former");
+    buffer.LogDeviceSetValue("Card", "address", "9");
+    buffer.LogDeviceSetValue("Card2", "address", "8");
+    g_requests = 0;
+    {
+      const ImportHook lock("WriteFile", LockCardAtARequest);
+      ASSERT_EQ(Save(), 0) << failed.c_str();
+    }
+    if (requests == 0) requests = g_requests;
+    EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
+    // A lock taken after the last of the set's own tests cannot hold it.
+    const bool kept = reg::Get(Set("Card"), "address") == "1";
+    EXPECT_EQ(buffer.KeptChangesOf("Card"), kept);
+    if (kept) {
+      EXPECT_EQ(reg::Get(Set("Card"), "former"), "x");
+    }
+  }
 }
 
 // The board state that the page refreshes is no change of the user's: a lock keeps it out of a set
