@@ -40,7 +40,8 @@ function(q9_suite name)
     set(suite_TIMEOUT 180)
   endif()
   add_test(NAME ${folder}.${name}
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/in-prefix --limit ${suite_TIMEOUT} $<TARGET_FILE:${target}>)
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/in-prefix --limit ${suite_TIMEOUT} --suite
+      $<TARGET_FILE:${target}>)
   set_property(TARGET ${target} PROPERTY suite_timeout ${suite_TIMEOUT})
 endfunction()
 
@@ -54,6 +55,6 @@ function(q9_suite_in_locale name locale)
   get_property(timeout TARGET ${target} PROPERTY suite_timeout)
   string(REGEX REPLACE "_.*" "" language ${locale})
   add_test(NAME ${folder}.${name}.${language}
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/in-prefix --limit ${timeout} --locale ${locale}
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/in-prefix --limit ${timeout} --locale ${locale} --suite
       $<TARGET_FILE:${target}> ${ARGN})
 endfunction()

@@ -22,11 +22,11 @@ extern "C" {
 /* ---- The configuration server ---- */
 
 /* Connects this process to the server, starting it if need be; every function does so by itself.
- * Returns Windows' error for the server's pipe, ERROR_ACCESS_DENIED also when the process serving
- * it runs not our server's program and its pipe is owned neither by LocalSystem or the
- * administrators nor by this user at this process's integrity level or above, and
- * ERROR_INVALID_HANDLE once the process's connection has been closed. After any other failure it
- * may be called again. */
+ * Returns Windows' error for the server's pipe; ERROR_ACCESS_DENIED also when the process serving
+ * it runs below medium integrity or in a sandbox, or runs not our server's program and its pipe is
+ * owned neither by LocalSystem or the administrators nor by this user at this process's integrity
+ * level or above; and ERROR_INVALID_HANDLE once the process's connection has been closed. After
+ * any other failure it may be called again. */
 Q9_API LONG WQSP_StartServer(void);
 
 /* Waits for a request under way and closes this process's connection for good: later requests give

@@ -2,6 +2,7 @@
 
 #include <sddl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/Compatib.h"
@@ -74,8 +75,22 @@ std::optional<DWORD> IntegrityOf(HANDLE token) {
 }
 
 std::optional<DWORD> IntegrityOfLabel(PSID label) {
-  if (!label || !IsValidSid(label) || *GetSidSubAuthorityCount(label) == 0) return {};
-  return *GetSidSubAuthority(label, *GetSidSubAuthorityCount(label) - 1);
+  const SID_IDENTIFIER_AUTHORITY labels = SECURITY_MANDATORY_LABEL_AUTHORITY;
+  if (!label || !IsValidSid(label) || *GetSidSubAuthorityCount(label) != 1 ||
+      !std::ranges::equal(GetSidIdentifierAuthority(label)->Value, labels.Value)) {
+    return {};
+  }
+  return *GetSidSubAuthority(label, 0);
+}
+
+std::optional<bool> IsAppContainer(HANDLE token) {
+  DWORD appContainer = 0, size = 0;
+  if (GetTokenInformation(token, TokenIsAppContainer, &appContainer, sizeof appContainer, &size)) {
+    return appContainer != 0;
+  }
+  // App containers came with the question: an older Windows knows neither.
+  if (GetLastError() == ERROR_INVALID_PARAMETER) return false;
+  return {};
 }
 
 CString AccountName(const CString& account) {

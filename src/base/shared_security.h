@@ -37,8 +37,13 @@ UniqueHandle CallersToken();
 // SECURITY_MANDATORY_HIGH_RID. Nothing when it cannot be read.
 std::optional<DWORD> IntegrityOf(HANDLE token);
 
-// The level that the SID of a mandatory label stands for, as above.
+// The level that the SID of a mandatory label stands for, as above. Nothing for a SID that is no
+// such label.
 std::optional<DWORD> IntegrityOfLabel(PSID label);
+
+// Whether `token` is an app container's. No, too, on a Windows that has none and so does not know
+// the question. Nothing when it cannot be read.
+std::optional<bool> IsAppContainer(HANDLE token);
 
 // "DOMAIN\name" for the SID `account`, or the SID itself when it has no name here.
 CString AccountName(const CString& account);

@@ -84,9 +84,9 @@ std::wstring ToWide(const char* text) {
   return wide;
 }
 
-CString ToAnsi(std::wstring_view text) {
-  const auto convert = [text](char* buffer, size_t capacity) {
-    return WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), buffer,
+CString ToAnsi(std::wstring_view text, unsigned long flags) {
+  const auto convert = [text, flags](char* buffer, size_t capacity) {
+    return WideCharToMultiByte(CP_ACP, flags, text.data(), static_cast<int>(text.size()), buffer,
                                static_cast<int>(capacity), nullptr, nullptr);
   };
   std::string ansi(convert(nullptr, 0), '\0');

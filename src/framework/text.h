@@ -42,20 +42,28 @@ unsigned long LeadingNumber(const char* text);
 // size that it needs, as Windows' functions of paths and folders do. Empty when it fails. A size
 // that turns out too small once more is grown again: Wine's GetFinalPathNameByHandleA asks one
 // character too few.
-template <class Get>
-CString AskText(Get get) {
+template <class Char, class Get>
+std::basic_string<Char> AskChars(Get get) {
   constexpr unsigned long kMostCharacters = 32'768;
-  CString text;
   for (unsigned long size = 260; size <= kMostCharacters;) {
-    const unsigned long length = get(text.GetBuffer(size), size);
+    std::basic_string<Char> text(size, Char());
+    const unsigned long length = get(text.data(), size);
     if (length == 0) return {};
     if (length < size) {
-      text.ReleaseBuffer();
+      text.resize(std::char_traits<Char>::length(text.c_str()));
       return text;
     }
     size = std::max(length, size) + 1;
   }
   return {};
+}
+template <class Get>
+CString AskText(Get get) {
+  return AskChars<char>(get);
+}
+template <class Get>
+std::wstring AskWideText(Get get) {
+  return AskChars<wchar_t>(get);
 }
 
 [[gnu::format(gnu_printf, 1, 2)]] CString Format(const char* format, ...);
@@ -67,4 +75,6 @@ void CopyCut(char (&field)[Capacity], const CString& text) {
 }
 
 std::wstring ToWide(const char* text);
-CString ToAnsi(std::wstring_view text);
+// `flags` go to WideCharToMultiByte: WC_NO_BEST_FIT_CHARS shows a character that the code page
+// lacks as a question mark, not as a look-alike.
+CString ToAnsi(std::wstring_view text, unsigned long flags = 0);

@@ -708,7 +708,7 @@ LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
     CRegKey* key = m_buffer.M_Find(LogNameKey(logName));
     const bool isOrphan = m_orphans.contains(logName);
     const bool assigns = Changes(*key);
-    const Target final = Final(logName);
+    const Target final = assigns || isOrphan ? Final(logName) : Target{};
     LONG result = ERROR_SUCCESS;
     if (!isOrphan && (!assigns || (final == Given(*key) && !key->m_bCleared))) {
       result = Write(key, kLogNameValues, logName);

@@ -6,6 +6,7 @@
 #include "base/shared_security.h"
 #include "base/trace.h"
 #include "framework/module.h"
+#include "framework/text.h"
 #include "pipe/endpoints.h"
 #include "pipe/exchange.h"
 #include "pipe/server_check.h"
@@ -111,9 +112,10 @@ LONG PipeClient::CheckServer() {
   const ServerFacts server = FactsOfServer(m_pipe.Get(), &process);
   if (MayServe(server, Locate(m_server.program).path, FactsOfCaller())) return ERROR_SUCCESS;
 
+  // The image as it is: a look-alike of the code page would make it read as ours.
+  const CString image = ToAnsi(server.image, WC_NO_BEST_FIT_CHARS);
   TRACE_ERROR("refused the server of %s: process %lu, %s, run by %s", m_pipeName.c_str(),
-              server.processId,
-              server.program.IsEmpty() ? "an unknown program" : server.program.c_str(),
+              server.processId, image.IsEmpty() ? "an unknown program" : image.c_str(),
               server.owner.IsEmpty() ? "an unknown account" : AccountName(server.owner).c_str());
   m_pipe.Reset();
   m_refusedServer = true;

@@ -6,18 +6,32 @@
 
 #include "base/local_path.h"
 #include "base/shared_security.h"
-#include "framework/text.h"
 
 namespace {
 
 constexpr DWORD kMaxPathLength = 32'767;
+constexpr DWORD kMedium = SECURITY_MANDATORY_MEDIUM_RID;
 
-CString ProgramOf(HANDLE process) {
-  CString path;
+// As the kernel names it: the Win32 name would be the code page's, where look-alikes meet, or
+// normalised, where a trailing dot or blank is lost.
+std::wstring ImageOf(HANDLE process) {
+  std::wstring image(kMaxPathLength, L'\0');
   DWORD size = kMaxPathLength;
-  const bool known = QueryFullProcessImageNameA(process, 0, path.GetBuffer(size), &size);
-  path.ReleaseBuffer();
-  return known ? path : CString();
+  if (!QueryFullProcessImageNameW(process, PROCESS_NAME_NATIVE, image.data(), &size)) return {};
+  image.resize(size);
+  return image;
+}
+
+// Read as a whole or not at all: a fact of it that cannot be read may be the one that counts.
+std::optional<TokenFacts> TokenOf(HANDLE process) {
+  UniqueHandle token;
+  if (!OpenProcessToken(process, TOKEN_QUERY, token.Put())) return {};
+  const std::optional<DWORD> integrity = IntegrityOf(token.Get());
+  const std::optional<bool> appContainer = IsAppContainer(token.Get());
+  if (!integrity || !appContainer) return {};
+  // IsTokenRestricted cannot tell a failure from a no. But it needs no more than the right to
+  // query, which the token has been opened with.
+  return TokenFacts{*integrity, IsTokenRestricted(token.Get()) != FALSE, *appContainer};
 }
 
 DWORD LevelOfLabel(PACL label) {
@@ -31,49 +45,45 @@ DWORD LevelOfLabel(PACL label) {
     return IntegrityOfLabel(const_cast<DWORD*>(&mandatory->SidStart))
         .value_or(SECURITY_MANDATORY_UNTRUSTED_RID);
   }
-  return SECURITY_MANDATORY_MEDIUM_RID;
-}
-
-// The maker's token cannot be seen from the pipe, only what such a token leaves there. An app
-// container runs below medium, and what it makes is labelled so. And a sandbox can open what it
-// has made only if that grants its package, the app packages, or the restricted SIDs.
-bool IsSandboxSid(const CString& sid) {
-  return StartsWithNoCase(sid, "S-1-15-2-") || StartsWithNoCase(sid, "S-1-15-3-") ||
-         sid == "S-1-5-12" || sid == "S-1-5-33";
-}
-
-bool GrantsSandbox(PACL access) {
-  for (WORD index = 0; access && index < access->AceCount; ++index) {
-    ACCESS_ALLOWED_ACE* ace = nullptr;
-    if (GetAce(access, index, reinterpret_cast<void**>(&ace)) &&
-        ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE && IsSandboxSid(SidText(&ace->SidStart))) {
-      return true;
-    }
-  }
-  return false;
+  return kMedium;
 }
 
 // The client's handle has READ_CONTROL, which is all that this takes.
 void ReadPipeSecurity(HANDLE pipe, ServerFacts* facts) {
   PSID owner = nullptr;
-  PACL access = nullptr, label = nullptr;
+  PACL label = nullptr;
   UniqueLocal descriptor;
-  if (GetSecurityInfo(
-          pipe, SE_KERNEL_OBJECT,
-          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION,
-          &owner, nullptr, &access, &label, descriptor.Put()) != ERROR_SUCCESS) {
+  if (GetSecurityInfo(pipe, SE_KERNEL_OBJECT,
+                      OWNER_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION, &owner, nullptr,
+                      nullptr, &label, descriptor.Put()) != ERROR_SUCCESS) {
     return;
   }
   facts->owner = SidText(owner);
   facts->integrity = LevelOfLabel(label);
-  facts->grantsSandbox = GrantsSandbox(access);
+}
+
+// Below medium is where Windows runs sandboxes, whatever level the client has itself.
+bool RunsOutsideSandboxes(const ServerFacts& server) {
+  if (server.integrity.value_or(0) < kMedium) return false;
+  const std::optional<TokenFacts>& token = server.token;
+  return !token || (token->integrity >= kMedium && !token->restricted && !token->appContainer);
+}
+
+// The token of another account's process is mostly hidden from the client, but a sandbox there
+// still shows on the pipe's label. The client may read its own user's tokens, so one of them that
+// it cannot read vouches for nothing.
+bool IsOurProgram(const ServerFacts& server, const char* expectedProgram,
+                  const ClientFacts& client) {
+  if (!IsImageOf(server.image, expectedProgram)) return false;
+  return server.token ||
+         (!server.owner.IsEmpty() && !client.account.IsEmpty() && server.owner != client.account);
 }
 
 bool IsOwnUsersPipe(const ServerFacts& server, const ClientFacts& client) {
   if (server.owner.IsEmpty() || server.owner != client.account) return false;
-  if (!server.integrity || !client.integrity || server.grantsSandbox) return false;
-  // Below medium is where Windows runs sandboxes, whatever level the client has itself.
-  return *server.integrity >= std::max<DWORD>(*client.integrity, SECURITY_MANDATORY_MEDIUM_RID);
+  if (!client.integrity || !server.token) return false;
+  const DWORD least = std::max(*client.integrity, kMedium);
+  return server.integrity.value_or(0) >= least && server.token->integrity >= least;
 }
 
 }  // namespace
@@ -86,7 +96,8 @@ ServerFacts FactsOfServer(HANDLE pipe, UniqueHandle* process) {
   // A process that has ended may have handed its pipe on, and its id may name another by now.
   DWORD exitCode = 0;
   if (*process && GetExitCodeProcess(process->Get(), &exitCode) && exitCode == STILL_ACTIVE) {
-    facts.program = ProgramOf(process->Get());
+    facts.image = ImageOf(process->Get());
+    facts.token = TokenOf(process->Get());
   }
   return facts;
 }
@@ -98,7 +109,7 @@ ClientFacts FactsOfCaller() {
 }
 
 bool MayServe(const ServerFacts& server, const char* expectedProgram, const ClientFacts& client) {
-  if (IsSameLocalFile(server.program, expectedProgram)) return true;
-  if (server.owner == kLocalSystem || server.owner == kAdministrators) return true;
-  return IsOwnUsersPipe(server, client);
+  if (!RunsOutsideSandboxes(server)) return false;
+  return IsOurProgram(server, expectedProgram, client) || server.owner == kLocalSystem ||
+         server.owner == kAdministrators || IsOwnUsersPipe(server, client);
 }

@@ -5,15 +5,15 @@
 #include "support/restricted_user.h"
 
 ChildProcess::ChildProcess(const char* childTest, User user, const char* arguments,
-                           const char* program) {
-  CString commandLine =
-      Format("\"%s\" --gtest_brief=1 --gtest_filter=Child.%s %s",
-             program ? program : ModulePath(nullptr).c_str(), childTest, arguments);
+                           const wchar_t* program) {
+  std::wstring commandLine =
+      L"\"" + (program ? std::wstring(program) : ToWide(ModulePath(nullptr))) + L"\" " +
+      ToWide(Format("--gtest_brief=1 --gtest_filter=Child.%s %s", childTest, arguments));
   const UniqueHandle token = user == User::kRestricted ? RestrictedToken() : UniqueHandle();
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started = {};
-  EXPECT_TRUE(CreateProcessAsUserA(token.Get(), nullptr, commandLine.GetBuffer(0), nullptr, nullptr,
+  EXPECT_TRUE(CreateProcessAsUserW(token.Get(), nullptr, commandLine.data(), nullptr, nullptr,
                                    FALSE, 0, nullptr, nullptr, &startup, &started));
   m_process.Reset(started.hProcess);
   const UniqueHandle thread(started.hThread);

@@ -18,9 +18,9 @@ enum class User { kSame, kRestricted };
 class ChildProcess {
  public:
   // `arguments` are appended to the child's command line. `program` is a copy of the suite's
-  // program to run in its place.
+  // program to run in its place, named in full: the code page may lack a character of its path.
   explicit ChildProcess(const char* childTest, User user = User::kSame, const char* arguments = "",
-                        const char* program = nullptr);
+                        const wchar_t* program = nullptr);
   ~ChildProcess() { Kill(); }
 
   // Waits for the child's end: true when its test ran and passed.
