@@ -4,15 +4,18 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "base/resource_ids.h"
 #include "framework/module.h"
 #include "panel/q9RegBuf.h"
+#include "pipe/requests.h"
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
 #include "support/import_hook.h"
 #include "support/open_connections.h"
+#include "support/request_watch.h"
 #include "support/restricted_user.h"
 
 namespace {
@@ -452,10 +455,16 @@ TEST_F(Saving, KeepsTheBoardStateOutOfALockedSetWithoutAWord) {
 
 // ---- Any steps, any locks ----
 //
-// A run of random steps of the page on a few sets and access points, under random locks of other
-// programs, is saved and checked against the rules that every save must keep. The same final state
-// is then reached by other steps in a fixed order, and must be saved alike. A failure prints the
-// seed and the steps; Q9_SAVE_SEED repeats a run, and Q9_SAVE_RUNS sets how many there are.
+// A run of random steps of the page on a few sets and access points, under random locks and
+// changes of other programs, is saved and checked against the rules that every save must keep, at
+// each of its writes and at its end. The same steps are then saved on a fresh configuration once
+// more, and that save meets trouble at a random write: a key that the server may not read, after
+// which the user cancels, or OK is pressed again once the key is readable, with or without a
+// further deletion; or a lock that another program takes there. Whatever happens, no access point
+// leads to a missing set, the buffer knows what is stored, and a save that is repeated stores what
+// the unbroken one did. Last, the same final state is reached by other steps in a fixed order, and
+// must be saved alike. A failure prints the seed, the steps, the other programs' changes and where
+// the save met trouble; Q9_SAVE_SEED repeats a run, and Q9_SAVE_RUNS sets how many there are.
 
 // What the user has made of the configuration, as the page's steps leave it.
 struct ModelSet {
@@ -464,8 +473,9 @@ struct ModelSet {
   CString source;  // of a new one: the stored set that it descends from
   CString ident;   // a value that tells it apart in the configuration
   CString netType;
-  CString address;     // as the user left it
-  bool early = false;  // a new one stored for a board's library
+  CString address;      // as the user left it
+  bool early = false;   // a new one stored for a board's library
+  bool edited = false;  // by the user
 };
 
 struct ModelPoint {
@@ -477,6 +487,7 @@ struct ModelPoint {
   CString netType;       // the last assigned set's, which no deletion takes away
   bool assigned;         // ever, so that it has the value
   bool touched = false;  // by the user: assigned, or cleared by a deletion
+  CString ident = {};    // a value that tells a new one apart in the configuration
 };
 
 struct Locks {
@@ -485,7 +496,25 @@ struct Locks {
 
 constexpr const char* kStoredSetNames[] = {"Card", "Card2", "Modem", "Spare"};
 constexpr const char* kSetNames[] = {"Card", "Card2", "Modem", "Spare", "Z", "card2"};
+constexpr const char* kStoredPointNames[] = {"Q9ONLINE", "MONITOR", "BUSY"};
 constexpr const char* kPointNames[] = {"Q9ONLINE", "MONITOR", "BUSY", "NEW", "Monitor"};
+// What other programs add
+constexpr char kOtherPoint[] = "OTHER";
+constexpr const char* kOtherSetNames[] = {"Z", "Extra"};
+
+bool IsStoredSetName(const CString& name) {
+  return std::ranges::any_of(kStoredSetNames,
+                             [&](const char* each) { return EqualsNoCase(name, each); });
+}
+bool IsStoredPointName(const CString& name) {
+  return std::ranges::any_of(kStoredPointNames,
+                             [&](const char* each) { return EqualsNoCase(name, each); });
+}
+
+// The set of a stored access point in the configuration that the run starts from
+CString FirstSet(const CString& logName) {
+  return logName == "Q9ONLINE" ? "Card" : logName == "MONITOR" ? "Card2" : "Modem";
+}
 
 void PutRandomConfiguration() {
   reg::Erase(kKeyLogNames);
@@ -495,9 +524,23 @@ void PutRandomConfiguration() {
   PutSet("Spare", {{"address", "7"}});
   reg::Put(Point("BUSY"), {{"LogDevice", "Modem"}, {"enable_delete", "true"}});
   reg::Put(Point("Q9ONLINE"), {{"enable_delete", "true"}});
-  for (const char* name : {"Card", "Card2", "Modem", "Spare"})
-    reg::Put(Set(name), {{"ident", name}});
+  for (const char* name : kStoredSetNames) reg::Put(Set(name), {{"ident", name}});
+  for (const char* name : kStoredPointNames) reg::Put(Point(name), {{"ident", name}});
 }
+
+class Random {
+ public:
+  explicit Random(unsigned seed) : m_engine(seed) {}
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_engine); }
+  bool Chance(int percent) { return Between(0, 99) < percent; }
+  template <class Choices>
+  CString Pick(const Choices& choices) {
+    return choices[Between(0, static_cast<int>(std::size(choices)) - 1)];
+  }
+
+ private:
+  std::mt19937 m_engine;
+};
 
 class Edits {
  public:
@@ -507,9 +550,10 @@ class Edits {
       m_sets.push_back(
           {name, false, "", name, EqualsNoCase(name, "Modem") ? "DIAL" : "BUS", address});
     }
-    m_points = {{"Q9ONLINE", false, "Card", "Card", false, "BUS", true},
-                {"MONITOR", false, "Card2", "Card2", false, "", true},
-                {"BUSY", false, "Modem", "Modem", false, "", true}};
+    for (const char* name : kStoredPointNames) {
+      m_points.push_back({name, false, FirstSet(name), FirstSet(name), false,
+                          EqualsNoCase(name, "Q9ONLINE") ? "BUS" : "", true});
+    }
   }
 
   CRegBuffer buffer;
@@ -521,6 +565,17 @@ class Edits {
     const auto found =
         std::ranges::find_if(m_sets, [&](auto& set) { return EqualsNoCase(set.name, name); });
     return found == m_sets.end() ? nullptr : &*found;
+  }
+  // Whether a stored object of the name was loaded, and the user has deleted it
+  bool DeletedSet(const CString& name) const {
+    return IsStoredSetName(name) && !std::ranges::any_of(m_sets, [&](const ModelSet& set) {
+             return !set.isNew && EqualsNoCase(set.name, name);
+           });
+  }
+  bool DeletedPoint(const CString& name) const {
+    return IsStoredPointName(name) && !std::ranges::any_of(m_points, [&](const ModelPoint& point) {
+             return !point.isNew && EqualsNoCase(point.name, name);
+           });
   }
   ModelPoint* FindPoint(const char* name) {
     const auto found =
@@ -562,6 +617,7 @@ class Edits {
     m_log << " edit " << logDevice.c_str() << "=" << address.c_str() << ";";
     ASSERT_EQ(buffer.LogDeviceSetValue(logDevice, "address", address), 0);
     set->address = address;
+    set->edited = true;
   }
 
   // As the page does before it calls a board's library on a new copy. A name that a stored set has
@@ -569,7 +625,7 @@ class Edits {
   void Early(const CString& logDevice) {
     ModelSet* set = FindSet(logDevice);
     if (!set || !set->isNew || set->early || m_earlyGone.contains(logDevice) ||
-        IsOneOf(logDevice, {"Card", "Card2", "Modem", "Spare"})) {
+        IsStoredSetName(logDevice)) {
       return;
     }
     m_log << " early " << logDevice.c_str() << ";";
@@ -587,11 +643,12 @@ class Edits {
                       source->netType, source->address});
   }
 
-  void AddPoint(const CString& logName) {
+  void AddPoint(const CString& logName, const CString& ident) {
     if (FindPoint(logName)) return;
     m_log << " add " << logName.c_str() << ";";
     ASSERT_EQ(buffer.LogNameCreate(logName), 0);
-    m_points.push_back({logName, true, "", "", false, "", false});
+    ASSERT_EQ(buffer.LogNameSetValue(logName, "ident", ident), 0);
+    m_points.push_back({logName, true, "", "", false, "", false, false, ident});
   }
 
   void SetNetType(const CString& logName, const CString& netType) {
@@ -612,6 +669,194 @@ class Edits {
   std::ostringstream& m_log;
 };
 
+// A step of the user's, as data, so that the same steps can be taken on two buffers.
+struct Step {
+  enum Kind {
+    kAssign,
+    kDeleteSet,
+    kCopy,
+    kAddPoint,
+    kDeletePoint,
+    kEdit,
+    kEarly,
+    kReplaceSet,    // delete a stored set, and copy another under its name
+    kReplacePoint,  // delete a stored access point, and add one of its name
+  } kind;
+  CString name, other = {}, text = {};
+};
+
+std::vector<Step> RandomSteps(Random& random) {
+  std::vector<Step> steps;
+  for (int made = 1, count = random.Between(1, 8); made <= count; ++made) {
+    // Assignments come twice as often as each other kind of step.
+    const auto kind = static_cast<Step::Kind>(std::max(0, random.Between(-1, Step::kReplacePoint)));
+    const bool isOnPoint =
+        kind == Step::kAssign || kind == Step::kAddPoint || kind == Step::kDeletePoint;
+    using Names = std::span<const char* const>;
+    const Names names = kind == Step::kReplaceSet     ? Names(kStoredSetNames)
+                        : kind == Step::kReplacePoint ? Names(kStoredPointNames)
+                        : isOnPoint                   ? Names(kPointNames)
+                                                      : Names(kSetNames);
+    Step step = {kind, random.Pick(names)};
+    if (kind == Step::kAssign || kind == Step::kCopy || kind == Step::kReplaceSet) {
+      step.other = kind == Step::kAssign && random.Chance(20) ? CString() : random.Pick(kSetNames);
+    }
+    step.text = Format("made %d", made);
+    steps.push_back(step);
+  }
+  return steps;
+}
+
+void Take(Edits& edits, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::kAssign:
+        edits.Assign(step.name, step.other);
+        break;
+      case Step::kDeleteSet:
+        edits.DeleteSet(step.name);
+        break;
+      case Step::kCopy:
+        edits.Copy(step.name, step.other, step.text);
+        break;
+      case Step::kAddPoint:
+        edits.AddPoint(step.name, step.text);
+        break;
+      case Step::kDeletePoint:
+        edits.DeletePoint(step.name);
+        break;
+      case Step::kEdit:
+        edits.Edit(step.name, step.text);
+        break;
+      case Step::kEarly:
+        edits.Early(step.name);
+        break;
+      case Step::kReplaceSet:
+        edits.DeleteSet(step.name);
+        edits.Copy(step.other, step.name, step.text);
+        break;
+      case Step::kReplacePoint:
+        edits.DeletePoint(step.name);
+        edits.AddPoint(step.name, step.text);
+        break;
+    }
+  }
+}
+
+// What other programs do between the load and the save.
+struct Others {
+  std::map<CString, CString, LessNoCase> moved;  // access points, to another stored set
+  Locks locks;
+  CString otherOn;                   // the set of the access point that another program adds
+  CString addedSet;                  // a set that another program adds
+  CString deletedSet, deletedPoint;  // stored ones that another program deletes
+};
+
+Others RandomOthers(Random& random) {
+  Others others;
+  Locks& locks = others.locks;
+  for (const char* logDevice : kStoredSetNames) {
+    if (random.Chance(20)) locks.sets.insert(logDevice);
+  }
+  for (const char* logName : kStoredPointNames) {
+    if (random.Chance(10)) others.moved[logName] = random.Pick(kStoredSetNames);
+  }
+  for (const char* logName : kStoredPointNames) {
+    if (random.Chance(15)) locks.points.insert(logName);
+    if (random.Chance(10)) {
+      locks.points.insert(logName);
+      locks.sets.insert(others.moved.contains(logName) ? others.moved[logName] : FirstSet(logName));
+    }
+    if (random.Chance(10)) locks.talking.insert(logName);
+    if (random.Chance(15)) locks.fixed.insert(logName);
+  }
+  if (random.Chance(25)) {
+    others.otherOn = random.Pick(kStoredSetNames);
+    if (random.Chance(20)) locks.points.insert(kOtherPoint);
+    if (random.Chance(20)) locks.talking.insert(kOtherPoint);
+  }
+  if (random.Chance(15)) others.addedSet = random.Pick(kOtherSetNames);
+  if (random.Chance(15)) others.deletedSet = random.Pick(kStoredSetNames);
+  if (random.Chance(15)) others.deletedPoint = random.Pick(kStoredPointNames);
+  return others;
+}
+
+// Another program adds only under a free name, and deletes only a set that no access point uses
+// and an access point that nothing holds, as the configuration's own calls would let it. The
+// result is what it did.
+Others PutOthers(Others others, std::ostream& log) {
+  Locks& locks = others.locks;
+  for (const auto& [logName, logDevice] : others.moved) {
+    log << " moved " << logName.c_str() << "=" << logDevice.c_str() << ";";
+    reg::Put(Point(logName), {{kValueLogDevice, logDevice}});
+  }
+  if (!others.otherOn.IsEmpty()) {
+    log << " added " << kOtherPoint << "=" << others.otherOn.c_str() << ";";
+    reg::Put(
+        Point(kOtherPoint),
+        {{kValueLogDevice, others.otherOn}, {"enable_delete", "true"}, {"ident", kOtherPoint}});
+  } else {
+    locks.points.erase(kOtherPoint);
+    locks.talking.erase(kOtherPoint);
+  }
+  if (!others.addedSet.IsEmpty() && !reg::Exists(Set(others.addedSet))) {
+    log << " added " << others.addedSet.c_str() << ";";
+    PutSet(others.addedSet, {{"ident", others.addedSet}});
+  } else {
+    others.addedSet.Empty();
+  }
+  const auto isUsed = [](const CString& logDevice) {
+    return std::ranges::any_of(reg::SubKeysOf(kKeyLogNames), [&](const CString& logName) {
+      return EqualsNoCase(Assignment(logName), logDevice);
+    });
+  };
+  if (!others.deletedSet.IsEmpty() && !locks.sets.contains(others.deletedSet) &&
+      !isUsed(others.deletedSet)) {
+    log << " deleted " << others.deletedSet.c_str() << ";";
+    reg::Erase(Set(others.deletedSet));
+  } else {
+    others.deletedSet.Empty();
+  }
+  const CString& gone = others.deletedPoint;
+  if (!gone.IsEmpty() && !locks.points.contains(gone) && !locks.talking.contains(gone) &&
+      !locks.fixed.contains(gone)) {
+    log << " deleted " << gone.c_str() << ";";
+    reg::Erase(Point(gone));
+  } else {
+    others.deletedPoint.Empty();
+  }
+  for (const CString& logDevice : locks.sets) {
+    log << " lock " << logDevice.c_str() << ";";
+    reg::Put(Ndi(logDevice), kForeignLock);
+  }
+  for (const CString& logName : locks.points) {
+    log << " lock " << logName.c_str() << ";";
+    reg::Put(Point(logName), kForeignLock);
+  }
+  for (const CString& logName : locks.talking) {
+    log << " talking " << logName.c_str() << ";";
+    SetOpenConnections(Through::kLogName, logName, 1);
+  }
+  for (const CString& logName : locks.fixed) {
+    log << " fixed " << logName.c_str() << ";";
+    reg::Put(Point(logName), {{"enable_delete", "false"}});
+  }
+  return others;
+}
+
+bool IsTemporary(const CString& name) { return StartsWithNoCase(name, kTempLogDevicePrefix); }
+
+// The names that the buffer shows as the configuration held them at the load, where other programs
+// have changed that: the page learns of those at the next load. Nor does it show the temporary
+// sets that a save may leave where it could not delete them.
+CStringList WithoutOthers(CStringList names, const Others& others) {
+  std::erase_if(names, [&](const CString& name) {
+    return IsOneOf(name, {kOtherPoint, others.addedSet, others.deletedSet, others.deletedPoint}) ||
+           IsTemporary(name);
+  });
+  return names;
+}
+
 // The state that a run of steps has left, reached again by other steps in a fixed order: copies of
 // the sources under passing names, the deletions, the copies under their own names, the access
 // points, the assignments.
@@ -625,7 +870,7 @@ void Replay(Edits& done, Edits& again) {
     if (!set.isNew) continue;
     again.Copy(set.source, "~" + set.name, "passing");
   }
-  for (const char* name : {"Card", "Card2", "Modem", "Spare"}) {
+  for (const char* name : kStoredSetNames) {
     const auto kept = std::ranges::find_if(done.m_sets, [&](const ModelSet& set) {
       return !set.isNew && EqualsNoCase(set.name, name);
     });
@@ -642,14 +887,14 @@ void Replay(Edits& done, Edits& again) {
       again.Edit(set.name, set.address);
     }
   }
-  for (const char* name : {"Q9ONLINE", "MONITOR", "BUSY"}) {
+  for (const char* name : kStoredPointNames) {
     const auto kept = std::ranges::find_if(done.m_points, [&](const ModelPoint& point) {
       return !point.isNew && EqualsNoCase(point.name, name);
     });
     if (kept == done.m_points.end()) again.DeletePoint(name);
   }
   for (const ModelPoint& point : done.m_points) {
-    if (point.isNew) again.AddPoint(point.name);
+    if (point.isNew) again.AddPoint(point.name, point.ident);
   }
   for (const ModelPoint& point : done.m_points) {
     const ModelPoint& now = *again.FindPoint(point.name);
@@ -695,9 +940,10 @@ CString Ident(const char* logDevice) {
 }
 
 // The rules that a save must keep, checked against what the configuration holds afterwards.
-void CheckRules(const Edits& run, const Locks& locks,
+void CheckRules(const Edits& run, const Others& others,
                 const std::map<CString, CStringList, LessNoCase>& lockedSets,
                 const std::map<CString, CString, LessNoCase>& storedBefore) {
+  const Locks& locks = others.locks;
   const auto storedSet = [&](const char* logName) {
     const auto found = storedBefore.find(logName);
     return found == storedBefore.end() ? CString() : found->second;
@@ -714,9 +960,14 @@ void CheckRules(const Edits& run, const Locks& locks,
     EXPECT_TRUE(EqualsNoCase(Assignment(logName), stored)) << "locked " << logName.c_str();
   }
   for (const auto& [logName, stored] : storedBefore) {
-    const bool deleted = !std::ranges::any_of(run.m_points, [&](const ModelPoint& point) {
-      return !point.isNew && EqualsNoCase(point.name, logName);
-    });
+    const bool deleted = run.DeletedPoint(logName);
+    if (!IsStoredPointName(logName) && !isPinned(logName)) {
+      // One that the buffer never loaded keeps its set, unless the user deleted that set and it
+      // goes.
+      const bool goes = run.DeletedSet(stored) && !EqualsNoCase(Ident(stored), stored);
+      EXPECT_TRUE(EqualsNoCase(Assignment(logName), goes ? CString() : stored))
+          << "other " << logName.c_str() << " on " << Assignment(logName).c_str();
+    }
     const bool stays = isPinned(logName) || locks.fixed.contains(logName);
     const bool replaced = std::ranges::any_of(run.m_points, [&](const ModelPoint& point) {
       return point.isNew && EqualsNoCase(point.name, logName);
@@ -729,32 +980,35 @@ void CheckRules(const Edits& run, const Locks& locks,
     }
   }
   // A deleted set stays exactly when a lock or an access point that stays holds it.
-  for (const char* logDevice : {"Card", "Card2", "Modem", "Spare"}) {
-    const bool deleted = !std::ranges::any_of(run.m_sets, [&](const ModelSet& set) {
-      return !set.isNew && EqualsNoCase(set.name, logDevice);
-    });
-    if (!deleted) {
-      EXPECT_EQ(Ident(logDevice), logDevice);
+  for (const char* logDevice : kStoredSetNames) {
+    if (!run.DeletedSet(logDevice)) {
+      const bool isGone = EqualsNoCase(logDevice, others.deletedSet);
+      EXPECT_EQ(EqualsNoCase(Ident(logDevice), logDevice), !isGone) << logDevice;
       continue;
     }
     bool held = locks.sets.contains(logDevice);
     for (const auto& [logName, stored] : storedBefore) {
-      const bool pointDeleted = !std::ranges::any_of(run.m_points, [&](const ModelPoint& point) {
-        return !point.isNew && EqualsNoCase(point.name, logName);
-      });
-      const bool stays = isPinned(logName) || (pointDeleted && locks.fixed.contains(logName));
+      const bool stays =
+          isPinned(logName) || (run.DeletedPoint(logName) && locks.fixed.contains(logName));
       held |= stays && EqualsNoCase(stored, logDevice);
     }
     EXPECT_EQ(EqualsNoCase(Ident(logDevice), logDevice), held) << "deleted " << logDevice;
   }
-  // A new copy is stored unless its name stays taken, and so are the user's values of any set that
-  // no lock holds.
+  if (!others.addedSet.IsEmpty()) {
+    EXPECT_EQ(Ident(others.addedSet), others.addedSet) << "added by another program";
+  }
+  // A new copy is stored unless its name stays taken or its source is gone, and so are the user's
+  // values of any set that no lock holds and that is there.
   for (const ModelSet& set : run.m_sets) {
     const bool taken = set.isNew && EqualsNoCase(Ident(set.name), set.name);
+    const bool noSource = set.isNew && !set.early && EqualsNoCase(set.source, others.deletedSet);
     if (set.isNew && !taken) {
-      EXPECT_EQ(Ident(set.name), set.ident) << "copy " << set.name.c_str();
+      EXPECT_EQ(Ident(set.name) == set.ident, !noSource) << "copy " << set.name.c_str();
     }
-    if (taken || lockedSets.contains(set.name) || set.address.IsEmpty()) continue;
+    if (taken || noSource || lockedSets.contains(set.name) || set.address.IsEmpty() ||
+        (!set.isNew && EqualsNoCase(set.name, others.deletedSet))) {
+      continue;
+    }
     EXPECT_EQ(reg::Get(Set(set.name), "address"), set.address) << set.name.c_str();
   }
   // Each access point ends on what the user gave it where that could be stored, else on its stored
@@ -763,6 +1017,10 @@ void CheckRules(const Edits& run, const Locks& locks,
     // A new one under the name of one that stays is not made.
     if (point.isNew && storedBefore.contains(point.name) &&
         (isPinned(point.name) || locks.fixed.contains(point.name))) {
+      continue;
+    }
+    if (!point.isNew && EqualsNoCase(point.name, others.deletedPoint)) {
+      EXPECT_FALSE(reg::Exists(Point(point.name))) << "deleted " << point.name.c_str();
       continue;
     }
     if (!reg::Exists(Point(point.name))) {
@@ -780,10 +1038,7 @@ void CheckRules(const Edits& run, const Locks& locks,
     if (!point.isNew && !point.touched) {
       // What another program gave it, unless that is a set that the user deleted and that goes.
       // A new copy of that name is another set.
-      const bool deleted = !std::ranges::any_of(run.m_sets, [&](const ModelSet& set) {
-        return !set.isNew && EqualsNoCase(set.name, loaded);
-      });
-      const bool goes = !loaded.IsEmpty() && deleted && !EqualsNoCase(Ident(loaded), loaded);
+      const bool goes = run.DeletedSet(loaded) && !EqualsNoCase(Ident(loaded), loaded);
       expected = goes ? CString() : loaded;
     } else if (point.cleared) {
       expected = EqualsNoCase(Ident(point.loaded), point.loaded) ? point.loaded : CString();
@@ -802,22 +1057,19 @@ void CheckRules(const Edits& run, const Locks& locks,
 // What the user is told: each object that stays although the user deleted it, each new one that is
 // not made, and each access point that does not have what the user gave it; and no other access
 // point.
-void CheckTold(const Edits& run, const Locks& locks,
+void CheckTold(const Edits& run, const Others& others,
                const std::map<CString, CString, LessNoCase>& storedBefore) {
+  const Locks& locks = others.locks;
   const CRegBuffer& saved = run.buffer;
   const auto isTold = [&](const CString& name) {
     return std::ranges::any_of(saved.KeptObjects(), [&](const KeptObject& kept) {
       return EqualsNoCase(kept.name, name) || EqualsNoCase(kept.notMade, name);
     });
   };
-  const auto hasStored = [&](const auto& objects, const char* name) {
-    return std::ranges::any_of(objects, [&](const auto& object) {
-      return !object.isNew && EqualsNoCase(object.name, name);
-    });
-  };
-  // A kept set names the access points that have it, though the page showed them otherwise.
-  for (const char* logDevice : {"Card", "Card2", "Modem", "Spare"}) {
-    if (hasStored(run.m_sets, logDevice) || !EqualsNoCase(Ident(logDevice), logDevice)) continue;
+  // A kept set names the access points that have it, though the page showed them otherwise, and
+  // those that the page never showed.
+  for (const char* logDevice : kStoredSetNames) {
+    if (!run.DeletedSet(logDevice) || !EqualsNoCase(Ident(logDevice), logDevice)) continue;
     EXPECT_TRUE(isTold(logDevice)) << "kept " << logDevice;
     CStringList users;
     for (const CString& logName : reg::SubKeysOf(kKeyLogNames)) {
@@ -837,13 +1089,30 @@ void CheckTold(const Edits& run, const Locks& locks,
   for (const auto& [logName, stored] : storedBefore) {
     const bool stays = locks.points.contains(logName) || locks.talking.contains(logName) ||
                        locks.fixed.contains(logName);
-    if (!hasStored(run.m_points, logName) && stays) {
+    if (run.DeletedPoint(logName) && stays) {
       EXPECT_TRUE(isTold(logName)) << "kept " << logName.c_str();
+    }
+  }
+  // What the user changed of an object that another program deleted is lost, and told.
+  for (const ModelSet& set : run.m_sets) {
+    if (!set.isNew && set.edited && EqualsNoCase(set.name, others.deletedSet)) {
+      EXPECT_TRUE(isTold(set.name)) << "lost " << set.name.c_str();
+    }
+  }
+  for (const ModelPoint& point : run.m_points) {
+    // A clearing that the deletion of its set brought is no loss once the access point is gone.
+    if (!point.isNew && point.touched && !point.cleared &&
+        EqualsNoCase(point.name, others.deletedPoint)) {
+      EXPECT_TRUE(isTold(point.name)) << "lost " << point.name.c_str();
     }
   }
   std::set<CString, LessNoCase> unmet;
   for (const ModelPoint& point : run.m_points) {
-    const auto now = reg::Get(Point(point.name), kValueLogDevice);
+    // A new access point that has never been given a set has no value for it.
+    const std::optional<CString> now =
+        reg::Exists(Point(point.name))
+            ? std::optional(reg::Get(Point(point.name), kValueLogDevice).value_or(""))
+            : std::nullopt;
     if (point.cleared || !now || (point.isNew && isTold(point.name))) continue;
     if (!point.isNew && !point.touched) continue;
     const ModelSet* given = const_cast<Edits&>(run).FindSet(point.given);
@@ -863,133 +1132,485 @@ void CheckTold(const Edits& run, const Locks& locks,
   }
 }
 
+// ---- Trouble part-way ----
+
+// At a moment of the run, every access point of the configuration leads to a set that exists, or
+// to none.
+void CheckNoneLeadsNowhere(const char* when) {
+  SCOPED_TRACE(when);
+  ExpectEveryAccessPointOnASetOrNone();
+}
+
+// The requests that name an object of the configuration first and change it, and those by which
+// its lock is tested; and which key they touch
+enum class Family { kNothing, kSet, kNdi, kPoint };
+
+struct Touch {
+  Request code;
+  bool writes;
+  Family family;
+};
+
+constexpr Touch kTouches[] = {
+    {ReqLogDeviceSetValue, true, Family::kSet},
+    {ReqLogDeviceDelValue, true, Family::kSet},
+    {ReqLogDeviceDel, true, Family::kSet},
+    {ReqLogDeviceCopy, true, Family::kSet},
+    {ReqLogDeviceCreateTemp, true, Family::kSet},
+    {ReqLogDeviceDelTemp, true, Family::kSet},
+    {ReqLogDeviceUpdateWithTemp, true, Family::kSet},
+    {ReqLogDeviceSetNdiValue, true, Family::kNdi},
+    {ReqLogDeviceDelNdiValue, true, Family::kNdi},
+    {ReqLogNameSetValue, true, Family::kPoint},
+    {ReqLogNameDelValue, true, Family::kPoint},
+    {ReqLogNameCreate, true, Family::kPoint},
+    {ReqLogNameDel, true, Family::kPoint},
+    {ReqLogDeviceGetNdiValue, false, Family::kNdi},
+    {ReqLogNameGetValue, false, Family::kPoint},
+};
+
+Family Touched(BYTE code, bool writes) {
+  const auto touch = std::ranges::find_if(
+      kTouches, [&](const Touch& each) { return each.code == code && each.writes == writes; });
+  return touch == std::end(kTouches) ? Family::kNothing : touch->family;
+}
+
+// The object of a write: a new one's for a creation or a copy
+CString ObjectOf(const SentRequest& request) {
+  const bool isNew = request.code == ReqLogDeviceCopy || request.code == ReqLogDeviceUpdateWithTemp;
+  return (isNew ? request.second : request.first).value_or("");
+}
+
+CString KeyOf(Family names, const CString& object) {
+  if (object.IsEmpty()) return "";
+  return names == Family::kPoint ? Point(object)
+         : names == Family::kNdi ? Ndi(object)
+                                 : Set(object);
+}
+
+// A key that the server can neither read nor write while this lives. A missing one is made
+// first, a name taken by what the server cannot read, and goes with the failure.
+class Denied {
+ public:
+  explicit Denied(const CString& key) : m_key(key), m_made(!reg::Exists(key)) {
+    reg::Put(key);
+    SetAccess(key, kUnreadable);
+  }
+  ~Denied() {
+    UniqueKey opened;
+    UniqueLocal descriptor;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, m_key, 0, WRITE_DAC, opened.Put()) != ERROR_SUCCESS) {
+      return;
+    }
+    ConvertStringSecurityDescriptorToSecurityDescriptorA(kEveryone, SDDL_REVISION_1,
+                                                         descriptor.Put(), nullptr);
+    RegSetKeySecurity(opened.Get(), DACL_SECURITY_INFORMATION, descriptor.Get());
+    if (m_made) reg::Erase(m_key);
+  }
+  Denied(const Denied&) = delete;
+  Denied& operator=(const Denied&) = delete;
+
+ private:
+  CString m_key;
+  bool m_made;
+};
+
+// What the save meets part-way, and what the user does then
+struct Trouble {
+  enum Kind { kDenied, kLocked } kind;
+  double at;  // where, as a share of the writes of the unbroken save
+  enum Then { kCancel, kAgain, kDeleteAndAgain } then;
+  double pick;  // which of the user's objects a further deletion takes
+
+  // The write at which it happens, counted from 1
+  int Write(int writes) const { return 1 + std::min(writes - 1, static_cast<int>(at * writes)); }
+};
+
+Trouble RandomTrouble(Random& random) {
+  const auto share = [&] { return random.Between(0, 9999) / 10000.0; };
+  const Trouble::Kind kind = random.Chance(30) ? Trouble::kLocked : Trouble::kDenied;
+  const double at = share();
+  const auto then = static_cast<Trouble::Then>(random.Between(0, 2));
+  return {kind, at, then, share()};
+}
+
+// The deletion after a stopped save, of one of the user's objects; rather a new one, which may
+// have the name of a stored one that the save deleted.
+struct Deletion {
+  CString name;
+  bool isSet;
+
+  void From(CRegBuffer& buffer) const {
+    isSet ? buffer.LogDeviceDelete(name) : buffer.LogNameDelete(name);
+  }
+};
+
+Deletion PickDeletion(const Edits& run, double pick) {
+  std::vector<Deletion> made, all;
+  for (const ModelSet& set : run.m_sets) (set.isNew ? made : all).push_back({set.name, true});
+  for (const ModelPoint& point : run.m_points) {
+    (point.isNew ? made : all).push_back({point.name, false});
+  }
+  const std::vector<Deletion>& from = made.empty() ? all : made;
+  if (from.empty()) return {};
+  return from[std::min(from.size() - 1, static_cast<size_t>(pick * from.size()))];
+}
+
+// The idents of the configuration's objects, by which a save's replacement of a stored object of a
+// name shows
+struct Idents {
+  std::map<CString, CString, LessNoCase> sets, points;
+
+  static Idents Read() {
+    Idents idents;
+    for (const CString& name : reg::SubKeysOf(kKeyLogDevices)) {
+      idents.sets[name] = reg::Get(Set(name), "ident").value_or("");
+    }
+    for (const CString& name : reg::SubKeysOf(kKeyLogNames)) {
+      idents.points[name] = reg::Get(Point(name), "ident").value_or("");
+    }
+    return idents;
+  }
+};
+
+bool IsMadeBySave(const std::map<CString, CString, LessNoCase>& before,
+                  const std::map<CString, CString, LessNoCase>& after, const CString& name) {
+  const auto was = before.find(name);
+  const auto is = after.find(name);
+  return is != after.end() && (was == before.end() || was->second != is->second);
+}
+
+// After a save that stopped, the page still shows the user's objects, and each counts as stored
+// exactly when the configuration holds it: a stored one, or a new one that the save has made. An
+// early copy is left out: it is stored, but not yet for good. So are objects that another program
+// deleted, which the buffer learns of at the next load, and a copy named as its source, which the
+// configuration cannot tell from that source.
+void CheckKnowsWhatIsStored(const Edits& run, const Others& others, const Idents& before) {
+  const Idents after = Idents::Read();
+  CStringList sets, points;
+  for (const ModelSet& set : run.m_sets) {
+    sets.push_back(set.name);
+    if (set.early || EqualsNoCase(set.name, others.deletedSet) ||
+        (set.isNew && EqualsNoCase(set.source, set.name))) {
+      continue;
+    }
+    const bool isStored = !set.isNew || IsMadeBySave(before.sets, after.sets, set.name);
+    EXPECT_EQ(run.buffer.IsUnsavedCopy(set.name), !isStored) << "set " << set.name.c_str();
+  }
+  for (const ModelPoint& point : run.m_points) {
+    points.push_back(point.name);
+    if (!point.isNew && EqualsNoCase(point.name, others.deletedPoint)) continue;
+    const bool isStored = !point.isNew || IsMadeBySave(before.points, after.points, point.name);
+    EXPECT_EQ(run.buffer.IsUnsavedLogName(point.name), !isStored)
+        << "access point " << point.name.c_str();
+  }
+  EXPECT_EQ(Sorted(run.buffer.LogDevices()), Sorted(sets));
+  EXPECT_EQ(Sorted(run.buffer.LogNames()), Sorted(points));
+}
+
+using Dumps = std::map<CString, CStringList, LessNoCase>;
+
+// Every object of the configuration, by its key
+Dumps DumpObjects() {
+  Dumps dumps;
+  for (const CString& name : reg::SubKeysOf(kKeyLogDevices))
+    dumps[Set(name)] = reg::Dump(Set(name));
+  for (const CString& name : reg::SubKeysOf(kKeyLogNames))
+    dumps[Point(name)] = reg::Dump(Point(name));
+  return dumps;
+}
+
+// Cancel leaves what is stored as it is. It may take away only early copies that no access point
+// uses.
+void CheckCancelKeeps(const Edits& run, const Dumps& stored) {
+  const Dumps now = DumpObjects();
+  for (const auto& [key, dump] : now) {
+    EXPECT_TRUE(stored.contains(key) && stored.at(key) == dump) << "cancel changed " << key.c_str();
+  }
+  for (const auto& [key, dump] : stored) {
+    if (now.contains(key)) continue;
+    const CString name = LastPathPart(key);
+    const ModelSet* set = const_cast<Edits&>(run).FindSet(name);
+    const bool isEarly = (set && set->early) || run.m_earlyGone.contains(name);
+    const bool isUsed = std::ranges::any_of(reg::SubKeysOf(kKeyLogNames), [&](const CString& p) {
+      return EqualsNoCase(Assignment(p), name);
+    });
+    EXPECT_TRUE(isEarly && !isUsed) << "cancel deleted " << key.c_str();
+  }
+}
+
+// The watch of a save's writes: it counts them, checks before each that no access point leads to
+// a missing set, and makes the trouble at the one that is due.
+class Writes {
+ public:
+  // With no trouble due, it only counts and checks.
+  Writes(const Trouble* trouble = nullptr, int due = 0)
+      : m_trouble(trouble), m_due(due), m_watch([this](const SentRequest& r) { See(r); }) {}
+
+  int Count() const { return m_count; }
+  // Where the trouble happened, for the log
+  const CString& Place() const { return m_place; }
+  // Ends the trouble: a denied key is readable again, and no more trouble comes.
+  void Lift() {
+    m_denied.reset();
+    m_trouble = nullptr;
+  }
+  // The key that the trouble locked, and its content then, before and after the lock
+  const CString& LockedKey() const { return m_lockedKey; }
+  const CStringList& BeforeLock() const { return m_beforeLock; }
+  const CStringList& AtLock() const { return m_atLock; }
+
+ private:
+  void See(const SentRequest& request) {
+    const Family written = Touched(request.code, true);
+    const bool testsLock =
+        request.second == kValueLockedByThread &&
+        (request.code == ReqLogDeviceGetNdiValue || request.code == ReqLogNameGetValue);
+    if (m_trouble && m_trouble->kind == Trouble::kLocked && m_count >= m_due - 1 &&
+        m_lockedKey.IsEmpty() && testsLock) {
+      Lock(request, Touched(request.code, false));
+    }
+    if (written == Family::kNothing) return;
+    if (!m_denied) CheckNoneLeadsNowhere(Format("before write %d", m_count + 1));
+    ++m_count;
+    if (m_trouble && m_trouble->kind == Trouble::kDenied && m_count == m_due) {
+      const CString key = KeyOf(written, ObjectOf(request));
+      m_place = Format("denied %s at write %d, request 0x%02X", key.c_str(), m_count, request.code);
+      if (!key.IsEmpty()) m_denied.emplace(key);
+    }
+  }
+
+  // Another program locks the object whose lock the save, or a call of the configuration, is about
+  // to test: after the save has read the configuration and written part of it. A lock taken after
+  // the last test of an object cannot hold it, unless the writes themselves test again.
+  void Lock(const SentRequest& request, Family names) {
+    if (names == Family::kNothing) return;
+    const CString object = ObjectOf(request);
+    const CString key = KeyOf(names == Family::kNdi ? Family::kSet : names, object);
+    // Not the save's temporary sets
+    const bool isOurs =
+        std::ranges::any_of(kSetNames, [&](const char* name) { return object == name; }) ||
+        std::ranges::any_of(kOtherSetNames, [&](const char* name) { return object == name; }) ||
+        std::ranges::any_of(kPointNames, [&](const char* name) { return object == name; }) ||
+        object == kOtherPoint;
+    if (key.IsEmpty() || !isOurs || !reg::Exists(key)) return;
+    m_lockedKey = key;
+    m_beforeLock = reg::Dump(key);
+    reg::Put(names == Family::kPoint ? key : reg::Path(key, kSubKeyNdi), kForeignLock);
+    m_atLock = reg::Dump(key);
+    m_place = Format("locked %s before request 0x%02X after write %d", key.c_str(), request.code,
+                     m_count);
+  }
+
+  const Trouble* m_trouble;
+  int m_due;
+  int m_count = 0;
+  CString m_place;
+  std::optional<Denied> m_denied;
+  CString m_lockedKey;
+  CStringList m_beforeLock, m_atLock;
+  RequestWatch m_watch;
+};
+
+// What two saves may store in different forms, the same to the configuration: a name that the user
+// typed in other case may be stored so, and an access point that has no set may have no value for
+// it. A temporary set that a save could not delete is none of the user's.
+CStringList Comparable(CStringList lines) {
+  std::erase_if(lines, [](const CString& line) {
+    return line.Find(CString("\\") + kValueLogDevice + " (1) = \"\\0\"") >= 0 || IsTemporary(line);
+  });
+  return InLowerCase(lines);
+}
+
+// The configuration stores the same as after another save; a failure names the lines that differ.
+void ExpectStored(
+    const CStringList& stored, const char* after,
+    CStringList (*seen)(CStringList) = [](CStringList lines) { return lines; }) {
+  const CStringList now = seen(Stored());
+  const CStringList expected = seen(stored);
+  const auto missing = [](const CStringList& lines, const CStringList& others) {
+    CString text;
+    for (const CString& line : lines) {
+      if (std::ranges::count(others, line) == 0) text += "\n  " + line;
+    }
+    return text;
+  };
+  EXPECT_EQ(now, expected) << "after " << after << ", only now:" << missing(now, expected).c_str()
+                           << "\nonly then:" << missing(expected, now).c_str();
+}
+
+// Whether the last save told of the object: as kept, or as one that keeps a set, not made, or not
+// given its set
+bool IsTold(const CRegBuffer& saved, const CString& name) {
+  const auto isName = [&](const CString& each) { return EqualsNoCase(each, name); };
+  return std::ranges::any_of(saved.KeptObjects(),
+                             [&](const KeptObject& kept) {
+                               return isName(kept.name) || isName(kept.notMade) ||
+                                      std::ranges::any_of(kept.users, isName);
+                             }) ||
+         std::ranges::any_of(saved.UnmetAssignments(), [&](const UnmetAssignment& unmet) {
+           return EqualsNoCase(unmet.logName, name);
+         });
+}
+
 TEST_F(Saving, KeepsItsRulesForAnyStepsAndLocks) {
   const char* fixed = std::getenv("Q9_SAVE_SEED");
   const unsigned seed =
       fixed ? std::stoul(fixed)
             : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::mt19937 random(seed);
-  const auto pick = [&](const auto& choices) {
-    return CString(
-        choices[std::uniform_int_distribution<size_t>(0, std::size(choices) - 1)(random)]);
-  };
-  const auto chance = [&](int percent) {
-    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
-  };
+  Random random(seed);
   const char* count = std::getenv("Q9_SAVE_RUNS");
-  const int runs = count ? std::stoi(count) : 300;
+  const int runs = count ? std::stoi(count) : 200;
   for (int round = 1; round <= runs && !HasFailure(); ++round) {
     std::ostringstream log;
     log << "seed " << seed << ", run " << round << ":";
+    const std::vector<Step> steps = RandomSteps(random);
+    const Others wanted = RandomOthers(random);
+    const Trouble trouble = RandomTrouble(random);
 
-    // The steps
+    // The steps, the other programs, and the save
     PutRandomConfiguration();
     Edits run(log);
     ASSERT_EQ(run.buffer.WQSP_RegistryRead(), 0);
-    int copies = 0;
-    for (int step = std::uniform_int_distribution<int>(1, 8)(random); step > 0; --step) {
-      switch (std::uniform_int_distribution<int>(0, 7)(random)) {
-        case 0:
-        case 1:
-          run.Assign(pick(kPointNames), chance(20) ? CString() : pick(kSetNames));
-          break;
-        case 2:
-          run.DeleteSet(pick(kSetNames));
-          break;
-        case 3:
-          run.Copy(pick(kSetNames), pick(kSetNames), Format("copy %d", ++copies));
-          break;
-        case 4:
-          run.AddPoint(pick(kPointNames));
-          break;
-        case 5:
-          run.DeletePoint(pick(kPointNames));
-          break;
-        case 6:
-          run.Edit(pick(kSetNames), Format("edit %d", ++copies));
-          break;
-        case 7:
-          run.Early(pick(kSetNames));
-          break;
-      }
-    }
-
-    // Other programs
-    Locks locks;
-    for (const char* logDevice : {"Card", "Card2", "Modem", "Spare"}) {
-      if (chance(20)) locks.sets.insert(logDevice);
-    }
-    std::map<CString, CString, LessNoCase> moved;  // by another program, to another set
-    for (const char* logName : {"Q9ONLINE", "MONITOR", "BUSY"}) {
-      if (chance(10)) moved[logName] = pick(kStoredSetNames);
-    }
-    std::map<CString, CString, LessNoCase> storedBefore;
-    for (const char* logName : {"Q9ONLINE", "MONITOR", "BUSY"}) {
-      storedBefore[logName] = moved.contains(logName) ? moved[logName] : Assignment(logName);
-      if (chance(15)) locks.points.insert(logName);
-      if (chance(10)) {
-        locks.points.insert(logName);
-        locks.sets.insert(storedBefore[logName]);
-      }
-      if (chance(10)) locks.talking.insert(logName);
-      if (chance(15)) locks.fixed.insert(logName);
-    }
-    const auto putLocks = [&] {
-      for (const auto& [logName, logDevice] : moved) {
-        log << " moved " << logName.c_str() << "=" << logDevice.c_str() << ";";
-        reg::Put(Point(logName), {{kValueLogDevice, logDevice}});
-      }
-      for (const CString& logDevice : locks.sets) {
-        log << " lock " << logDevice.c_str() << ";";
-        reg::Put(Ndi(logDevice), kForeignLock);
-      }
-      for (const CString& logName : locks.points) reg::Put(Point(logName), kForeignLock);
-      for (const CString& logName : locks.talking)
-        SetOpenConnections(Through::kLogName, logName, 1);
-      for (const CString& logName : locks.fixed)
-        reg::Put(Point(logName), {{"enable_delete", "false"}});
-    };
-    putLocks();
-    for (const CString& logName : locks.points) log << " lock " << logName.c_str() << ";";
-    for (const CString& logName : locks.talking) log << " talking " << logName.c_str() << ";";
-    for (const CString& logName : locks.fixed) log << " fixed " << logName.c_str() << ";";
+    Take(run, steps);
+    ASSERT_FALSE(HasFatalFailure());
+    log << " |";
+    const Others others = PutOthers(wanted, log);
     SCOPED_TRACE(log.str());
     std::map<CString, CStringList, LessNoCase> lockedSets;
-    for (const CString& logDevice : locks.sets) lockedSets[logDevice] = reg::Dump(Set(logDevice));
-
-    // The save, and the rules
-    ASSERT_EQ(run.buffer.RegistryWrite(failed), 0) << failed.c_str();
-    CheckRules(run, locks, lockedSets, storedBefore);
-    CheckTold(run, locks, storedBefore);
+    for (const CString& logDevice : others.locks.sets) {
+      lockedSets[logDevice] = reg::Dump(Set(logDevice));
+    }
+    std::map<CString, CString, LessNoCase> storedBefore;
+    for (const CString& logName : reg::SubKeysOf(kKeyLogNames)) {
+      storedBefore[logName] = reg::Get(Point(logName), kValueLogDevice).value_or("");
+    }
+    int writes = 0;
+    {
+      const Writes watch;
+      ASSERT_EQ(run.buffer.RegistryWrite(failed), 0) << failed.c_str();
+      writes = watch.Count();
+    }
+    CheckNoneLeadsNowhere("saved");
+    CheckRules(run, others, lockedSets, storedBefore);
+    CheckTold(run, others, storedBefore);
     const CStringList saved = Stored();
     const CStringList notes = Notes(run.buffer);
+    const Dumps savedObjects = DumpObjects();
 
-    // The page shows what is stored, and the next OK has nothing left to do. What another program
+    // The page shows what is stored, and the next OK has nothing left to do. What other programs
     // changed where the save did not come shows at the next load.
-    EXPECT_EQ(Sorted(run.buffer.LogNames()), Sorted(reg::SubKeysOf(kKeyLogNames)));
-    EXPECT_EQ(Sorted(run.buffer.LogDevices()), Sorted(reg::SubKeysOf(kKeyLogDevices)));
-    for (const CString& logName : run.buffer.LogNames()) {
+    EXPECT_EQ(Sorted(WithoutOthers(run.buffer.LogNames(), others)),
+              Sorted(WithoutOthers(reg::SubKeysOf(kKeyLogNames), others)));
+    EXPECT_EQ(Sorted(WithoutOthers(run.buffer.LogDevices(), others)),
+              Sorted(WithoutOthers(reg::SubKeysOf(kKeyLogDevices), others)));
+    for (const CString& logName : WithoutOthers(run.buffer.LogNames(), others)) {
       const CString stored = reg::Get(Point(logName), kValueLogDevice).value_or("");
-      if (moved.contains(logName) && EqualsNoCase(stored, moved[logName])) continue;
+      if (others.moved.contains(logName) && EqualsNoCase(stored, others.moved.at(logName))) {
+        continue;
+      }
       EXPECT_EQ(run.buffer.Text(LogNameKey(logName), kValueLogDevice), stored);
     }
     EXPECT_EQ(run.buffer.RegistryWrite(failed), 0) << failed.c_str();
     EXPECT_THAT(Notes(run.buffer), testing::IsEmpty());
     EXPECT_EQ(Stored(), saved);
 
+    const Deletion deletion = PickDeletion(run, trouble.pick);
+    const bool deletesMore = trouble.kind == Trouble::kDenied &&
+                             trouble.then == Trouble::kDeleteAndAgain && !deletion.name.IsEmpty();
+
     // The same final state, reached in a fixed order
-    std::ostringstream replayLog;
+    {
+      std::ostringstream replayLog;
+      PutRandomConfiguration();
+      Edits again(replayLog);
+      ASSERT_EQ(again.buffer.WQSP_RegistryRead(), 0);
+      Replay(run, again);
+      PutOthers(others, replayLog);
+      SCOPED_TRACE("replayed as:" + replayLog.str());
+      // A name that the user typed in other case may be stored so: the steps could not always
+      // repeat that, and the configuration does not tell the difference.
+      ASSERT_EQ(again.buffer.RegistryWrite(failed), 0) << failed.c_str();
+      EXPECT_EQ(InLowerCase(Stored()), InLowerCase(saved));
+      EXPECT_EQ(InLowerCase(Notes(again.buffer)), InLowerCase(notes));
+    }
+    if (writes == 0) continue;
+
+    // The same steps once more, and trouble part-way
+    std::ostringstream stepsAgain;
     PutRandomConfiguration();
-    Edits again(replayLog);
-    ASSERT_EQ(again.buffer.WQSP_RegistryRead(), 0);
-    Replay(run, again);
-    putLocks();
-    SCOPED_TRACE("replayed as:" + replayLog.str());
-    // A name that the user typed in other case may be stored so: the steps could not always repeat
-    // that, and the configuration does not tell the difference.
-    ASSERT_EQ(again.buffer.RegistryWrite(failed), 0) << failed.c_str();
-    EXPECT_EQ(InLowerCase(Stored()), InLowerCase(saved));
-    EXPECT_EQ(InLowerCase(Notes(again.buffer)), InLowerCase(notes));
+    Edits stopped(stepsAgain);
+    ASSERT_EQ(stopped.buffer.WQSP_RegistryRead(), 0);
+    Take(stopped, steps);
+    PutOthers(others, stepsAgain);
+    const Idents before = Idents::Read();
+    Writes watch(&trouble, trouble.Write(writes));
+    const LONG result = stopped.buffer.RegistryWrite(failed);
+    watch.Lift();
+    SCOPED_TRACE(Format("%s, of %d writes, and the save gave %ld for '%s'; then %s",
+                        watch.Place().IsEmpty() ? "no trouble" : watch.Place().c_str(), writes,
+                        result, failed.c_str(),
+                        trouble.kind == Trouble::kLocked   ? "OK"
+                        : trouble.then == Trouble::kCancel ? "Cancel"
+                        : deletesMore ? Format("delete %s, OK", deletion.name.c_str()).c_str()
+                                      : "OK"));
+    CheckNoneLeadsNowhere("stopped");
+
+    if (trouble.kind == Trouble::kLocked) {
+      // A lock is no failure. What it holds stays as it was then, and the user is told of what
+      // the save would have changed.
+      EXPECT_EQ(result, 0) << failed.c_str();
+      if (const CString& key = watch.LockedKey(); !key.IsEmpty()) {
+        EXPECT_EQ(reg::Dump(key), watch.AtLock()) << "changed although locked: " << key.c_str();
+        const auto unbroken = savedObjects.find(key);
+        const CStringList wouldBe =
+            unbroken == savedObjects.end() ? CStringList() : unbroken->second;
+        // The page showed an access point that the deletion of its set cleared on none, and does
+        // not say why it keeps what it has.
+        const ModelPoint* point = EqualsNoCase(key, Point(LastPathPart(key)))
+                                      ? stopped.FindPoint(LastPathPart(key))
+                                      : nullptr;
+        if (wouldBe != watch.BeforeLock() && !(point && point->cleared)) {
+          EXPECT_TRUE(IsTold(stopped.buffer, LastPathPart(key))) << "not told: " << key.c_str();
+        }
+      }
+      const CStringList stored = Stored();
+      EXPECT_EQ(stopped.buffer.RegistryWrite(failed), 0) << failed.c_str();
+      EXPECT_EQ(Stored(), stored);
+      continue;
+    }
+    // A name that the server cannot read may stop the load after the save, which leaves the
+    // buffer empty and writing nothing.
+    if (!stopped.buffer.IsLoaded()) continue;
+    if (result != ERROR_SUCCESS) CheckKnowsWhatIsStored(stopped, others, before);
+    if (trouble.then == Trouble::kCancel) {
+      const Dumps stored = DumpObjects();
+      stopped.buffer.RemoveAll();
+      CheckNoneLeadsNowhere("cancelled");
+      CheckCancelKeeps(stopped, stored);
+      continue;
+    }
+    if (deletesMore) {
+      // What the user deletes then goes, or the user is told why it stays; and the page shows what
+      // is stored. What the stopped save left decides as much as the steps before, so nothing
+      // here is compared with the unbroken save.
+      deletion.From(stopped.buffer);
+      EXPECT_EQ(stopped.buffer.RegistryWrite(failed), 0) << failed.c_str();
+      CheckNoneLeadsNowhere("deleted after the stop");
+      const CString key = deletion.isSet ? Set(deletion.name) : Point(deletion.name);
+      // Another program's object of the name is none of the user's.
+      if (reg::Exists(key) && !WithoutOthers({deletion.name}, others).empty()) {
+        EXPECT_TRUE(IsTold(stopped.buffer, deletion.name)) << "deleted, but stays: " << key.c_str();
+      }
+      EXPECT_EQ(Sorted(WithoutOthers(stopped.buffer.LogNames(), others)),
+                Sorted(WithoutOthers(reg::SubKeysOf(kKeyLogNames), others)));
+      EXPECT_EQ(Sorted(WithoutOthers(stopped.buffer.LogDevices(), others)),
+                Sorted(WithoutOthers(reg::SubKeysOf(kKeyLogDevices), others)));
+      continue;
+    }
+    EXPECT_EQ(stopped.buffer.RegistryWrite(failed), 0) << failed.c_str();
+    CheckNoneLeadsNowhere("saved again");
+    ExpectStored(saved, "the unbroken save", Comparable);
   }
   std::printf("%d runs from seed %u\n", runs, seed);
 }
