@@ -1,6 +1,7 @@
 // Parameter sets as a whole: testing for, creating, copying and deleting them.
 #include "base/names.h"
 #include "base/trace.h"
+#include "config/creations.h"
 #include "config/locks.h"
 #include "config/values.h"
 #include "pipe/connection.h"
@@ -16,15 +17,21 @@ LONG LogDeviceCreateFromDef(const char* logDevice, const char* definition) {
   return trace.Result(ServerExchange(ReqLogDeviceCreateFromDef).Put(logDevice, definition).Take());
 }
 
+LONG CopyBareLogDevice(const char* from, const char* to) {
+  return ServerExchange(ReqLogDeviceCopy, kExportReply).Put(from, to).Take();
+}
+
 LONG LogDeviceCopy(const char* from, const char* to) {
   TraceCall trace("from=%s to=%s", from, to);
   if (IsEmpty(from) || IsEmpty(to)) return trace.Result(ERROR_INVALID_PARAMETER);
-  const LONG result = ServerExchange(ReqLogDeviceCopy, kExportReply).Put(from, to).Take();
-  if (result != ERROR_SUCCESS) return trace.Result(result);
+  if (const LONG result = CopyBareLogDevice(from, to)) return trace.Result(result);
 
-  // The copy is the user's own, even if its source is hidden or belongs to an installed board.
-  WQSP_LogDeviceSetNdi(to, kValueEnableDelete, kTrue);
-  return trace.Result(WQSP_LogDeviceSetNdi(to, kValueHidden, kFalse));
+  // The copy is the user's own, even if its source is hidden or belongs to an installed board. One
+  // that cannot be marked so is taken back, so that a failure leaves no copy.
+  LONG marked = WQSP_LogDeviceSetNdi(to, kValueEnableDelete, kTrue);
+  if (marked == ERROR_SUCCESS) marked = WQSP_LogDeviceSetNdi(to, kValueHidden, kFalse);
+  if (marked != ERROR_SUCCESS) (void)ServerExchange(ReqLogDeviceDel).Put(to, 0UL).Take();
+  return trace.Result(marked);
 }
 
 LONG LogDeviceDel(const char* logDevice) {

@@ -4,6 +4,7 @@
 #include "base/change_date.h"
 #include "base/names.h"
 #include "base/trace.h"
+#include "config/creations.h"
 #include "config/locks.h"
 #include "config/open_connections.h"
 #include "config/queries.h"
@@ -41,12 +42,19 @@ LONG LogNameExists(const char* logName) {
   return trace.Result(ServerExchange(ReqLogNameExists).Put(logName, 0UL).Take());
 }
 
+LONG CreateBareLogName(const char* logName) {
+  return ServerExchange(ReqLogNameCreate).Put(logName).Take();
+}
+
 LONG LogNameCreate(const char* logName) {
   TraceCall trace("logName=%s", logName);
   if (!logName) return trace.Result(ERROR_INVALID_PARAMETER);
-  const LONG result = ServerExchange(ReqLogNameCreate).Put(logName).Take();
-  if (result == ERROR_SUCCESS) LogNameSetValue(logName, kValueEnableDelete, kTrue);
-  return trace.Result(result);
+  if (const LONG result = CreateBareLogName(logName)) return trace.Result(result);
+  // Without its mark it could never be deleted, so one that cannot be marked is taken back, and a
+  // failure leaves no access point.
+  const LONG marked = LogNameSetValue(logName, kValueEnableDelete, kTrue);
+  if (marked != ERROR_SUCCESS) (void)ServerExchange(ReqLogNameDel).Put(logName).Take();
+  return trace.Result(marked);
 }
 
 LONG LogNameDel(const char* logName) {
