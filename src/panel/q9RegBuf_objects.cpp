@@ -111,6 +111,8 @@ LONG CRegBuffer::LogDeviceCopy(const CString& from, const CString& to) {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     LogDeviceDelSubValue(to, CString(kValueDescText) + letter);
   }
+  // The copy is the user's own, even where its source is hidden or belongs to an installed board.
+  LogDeviceSetSubValue(to, kValueHidden, kFalse);
   return trace.Result(LogDeviceSetSubValue(to, kValueEnableDelete, kTrue));
 }
 

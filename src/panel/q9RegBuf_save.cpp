@@ -33,6 +33,7 @@
 #include "base/change_date.h"
 #include "base/names.h"
 #include "base/trace.h"
+#include "config/creations.h"
 #include "config/lists.h"
 #include "config/locks.h"
 #include "config/open_connections.h"
@@ -183,7 +184,7 @@ class CRegBuffer::Save {
   LONG Tell(CString& failed);
   LONG WriteLogNames(CString& failed);
 
-  LONG MakeCopy(const CString& logDevice, const CString& source);
+  LONG MakeCopy(const CString& logDevice);
   // The access points that have the set leave it, or get it back; `left` names them.
   LONG LeaveSet(const CString& logDevice, CStringList& left, CString& failed);
   LONG GiveBack(const CString& logDevice, const CStringList& left, CString& failed);
@@ -197,6 +198,10 @@ class CRegBuffer::Save {
   void CommitAssignments(bool succeeded);
   // Records in the buffer a value that the configuration holds as it is now.
   void Holds(CRegKey& key, const char* parameter, const CString& value);
+  // Records the set of an access point that does not end on what the user gave it: like a whole
+  // save, the save leaves its network type as it is.
+  void Settle(CRegKey& key, const CString& logDevice);
+  static void KeepNetType(CRegKey& key);
   // The result of a change; a success counts as something saved.
   LONG Wrote(LONG result) {
     if (result == ERROR_SUCCESS) m_buffer.m_bSavedAnything = true;
@@ -218,6 +223,7 @@ class CRegBuffer::Save {
   std::map<CString, CString, LessNoCase> m_held;  // sets that this save has given access points
   // Those that have left a set for its deletion and have not been given their final set yet
   std::map<CString, CString, LessNoCase> m_leaving;
+  NameSet m_absent;  // deleted by another program, as the read of their sets found
   NameSet m_deletedLogNames;
   NameSet m_deletedLogDevices;
   CStringList m_waitingCopies;  // for the deletion of a stored set of their name
@@ -293,6 +299,7 @@ LONG CRegBuffer::Save::ReadStoredSet(const CString& logName, CString& failed) {
     failed = logName;
     return result;
   }
+  if (result == WQSP_ERR_KEY_NOT_FOUND) m_absent.insert(logName);
   CString& stored = m_storedSets[logName] = result ? CString() : logDevice;
   // An earlier save that stopped may have taken it off a set that it was to delete. This one
   // decides as that one did, from the set that it had.
@@ -472,8 +479,17 @@ LONG CRegBuffer::Save::PinIfHeld(const CString& logName) {
   return ERROR_SUCCESS;
 }
 
-LONG CRegBuffer::Save::MakeCopy(const CString& logDevice, const CString& source) {
-  const LONG result = Wrote(::LogDeviceCopy(source, logDevice));
+// The copy is made in one request, so that the save knows whether it exists; its marks are among
+// the copy's values in the buffer, which the save writes with the other sets' values. A temporary
+// copy of its source holds the source as the first save that made it found it, also where that
+// save stopped after the source had gone.
+LONG CRegBuffer::Save::MakeCopy(const CString& logDevice) {
+  CString source = Key(LogDeviceKey(logDevice)).m_sCopyOf;
+  if (const auto copy = m_buffer.m_sourceCopies.find(source);
+      copy != m_buffer.m_sourceCopies.end() && !copy->second.Name().IsEmpty()) {
+    source = copy->second.Name();
+  }
+  const LONG result = Wrote(CopyBareLogDevice(source, logDevice));
   if (result == ERROR_SUCCESS) {
     m_madeCopies.insert(logDevice);
     m_buffer.LogDeviceDelSubValue(logDevice, kValueCopyFromLogDevice);
@@ -495,7 +511,7 @@ LONG CRegBuffer::Save::MakeCopiesUnderFreeNames(CString& failed) {
       DropCopy(logDevice, WQSP_ERR_KEY_EXISTS, IDS_NOT_MADE_TAKEN);
     } else if (IsDeletedByUser(logDevice)) {
       m_waitingCopies.push_back(logDevice);
-    } else if (const LONG result = MakeCopy(logDevice, Key(LogDeviceKey(logDevice)).m_sCopyOf)) {
+    } else if (const LONG result = MakeCopy(logDevice)) {
       failed = logDevice;
       return result;
     }
@@ -586,14 +602,7 @@ LONG CRegBuffer::Save::MakeRemainingCopies(CString& failed) {
       DropCopy(logDevice, WQSP_ERR_KEY_EXISTS, IDS_NOT_MADE_TAKEN);
       continue;
     }
-    // The temporary copy holds the source as the first save that made it found it, also where
-    // that save stopped after the source had gone.
-    CString source = Key(LogDeviceKey(logDevice)).m_sCopyOf;
-    if (const auto copy = m_buffer.m_sourceCopies.find(source);
-        copy != m_buffer.m_sourceCopies.end() && !copy->second.Name().IsEmpty()) {
-      source = copy->second.Name();
-    }
-    if (const LONG result = MakeCopy(logDevice, source)) {
+    if (const LONG result = MakeCopy(logDevice)) {
       failed = logDevice;
       return result;
     }
@@ -608,13 +617,20 @@ LONG CRegBuffer::Save::CreateLogNames(CString& failed) {
       DropLogName(logName, WQSP_ERR_KEY_EXISTS, IDS_NOT_MADE_TAKEN);
       continue;
     }
-    const LONG result = Wrote(::LogNameCreate(logName));
+    // Made in one request, so that the save knows whether it exists; its own values follow at once,
+    // among them the mark that it may be deleted, without which no later save could delete it.
+    LONG result = Wrote(CreateBareLogName(logName));
+    if (result == WQSP_ERR_KEY_EXISTS) {
+      DropLogName(logName, result, IDS_NOT_MADE_TAKEN);
+      continue;
+    }
     if (result == ERROR_SUCCESS) {
       m_madeLogNames.insert(logName);
       m_storedSets[logName] = "";
-    } else if (result == WQSP_ERR_KEY_EXISTS) {
-      DropLogName(logName, result, IDS_NOT_MADE_TAKEN);
-    } else {
+      result = Write(m_buffer.M_Find(LogNameKey(logName)), kLogNameValues, logName,
+                     {kValueLogDevice, kValueCpType});
+    }
+    if (result != ERROR_SUCCESS) {
       failed = logName;
       return result;
     }
@@ -693,9 +709,10 @@ LONG CRegBuffer::Save::FindTargets(CString& failed) {
 // access point that does not end on the set that the user gave it is told. This needs the marks
 // that the writing of the access points clears.
 // Every new copy that is not made has been dropped by now, with its reason.
+// One that another program has deleted is told with the writes, and keeps nothing.
 LONG CRegBuffer::Save::Tell(CString&) {
   for (const CString& logName : m_buffer.LogNames()) {
-    if (!IsWritten(logName)) continue;
+    if (!IsWritten(logName) || m_absent.contains(logName)) continue;
     const CRegKey& key = Key(LogNameKey(logName));
     const bool isOrphan = m_orphans.contains(logName);
     if (!Changes(key) && !isOrphan && !m_pins.contains(logName)) continue;
@@ -724,6 +741,7 @@ LONG CRegBuffer::Save::Tell(CString&) {
   }
   // Those that the buffer never loaded have been given their sets with the deletions.
   for (const CString& logName : m_unloaded) {
+    if (m_absent.contains(logName)) continue;
     const Target final = Final(logName);
     if (IsKept(final.name)) m_buffer.m_kept[m_keptSets.at(final.name)].users.push_back(logName);
   }
@@ -792,10 +810,13 @@ void CRegBuffer::Save::CommitAssignments(bool succeeded) {
   for (const CString& logName : m_buffer.LogNames()) {
     CRegKey& key = *m_buffer.M_Find(LogNameKey(logName));
     if (!IsStoredObject(key)) continue;
-    // A set that has gone cannot be given back; a new set of its name is another.
+    // A set that has gone cannot be given back; a new set of its name is another. So it is to
+    // end on none, which the buffer shows, and keeps its network type, as a whole save would
+    // leave it.
     if (key.m_bCleared && m_deletedLogDevices.contains(key.m_sLoadedLogDevice)) {
       key.m_bCleared = false;
       key.m_sLoadedLogDevice.Empty();
+      KeepNetType(key);
     }
     if (!m_storedSets.contains(logName)) continue;
     const CString now = HeldNow(logName);
@@ -803,9 +824,11 @@ void CRegBuffer::Save::CommitAssignments(bool succeeded) {
     if (!Changes(key)) {
       // Only an orphan, which the buffer leaves alone, has been moved.
       if (!m_held.contains(logName)) continue;
-      Holds(key, kValueLogDevice, now);
+      Settle(key, now);
       key.m_sLoadedLogDevice = now;
-    } else if (!key.m_bCleared && Given(key) == Target{now}) {
+    } else if (!key.m_bCleared && Given(key) == Target{now} && !m_leaving.contains(logName)) {
+      // What the user gave it is stored; one that is still leaving a set keeps its change, since
+      // the next save decides for it from that set.
       Holds(key, kValueLogDevice, now);
     }
   }
@@ -822,6 +845,17 @@ void CRegBuffer::Save::CommitAssignments(bool succeeded) {
     } else {
       m_buffer.m_leftLogDevices.erase(logName);
     }
+  }
+}
+
+void CRegBuffer::Save::Settle(CRegKey& key, const CString& logDevice) {
+  Holds(key, kValueLogDevice, logDevice);
+  KeepNetType(key);
+}
+
+void CRegBuffer::Save::KeepNetType(CRegKey& key) {
+  for (CRegEntry& entry : key.m_entries) {
+    if (EqualsNoCase(entry.m_sParameter, kValueCpType)) entry.m_bModified = false;
   }
 }
 

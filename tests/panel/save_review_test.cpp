@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "framework/module.h"
 #include "config/temp_sets.h"
+#include "framework/module.h"
 #include "panel/q9RegBuf.h"
 #include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/resource_ids.h"
+#include "config/temp_sets.h"
 #include "framework/module.h"
 #include "panel/q9RegBuf.h"
 #include "pipe/requests.h"
@@ -1321,7 +1322,7 @@ Dumps DumpObjects() {
 }
 
 // Cancel leaves what is stored as it is. It may take away only early copies that no access point
-// uses.
+// uses, and the save's own temporary sets.
 void CheckCancelKeeps(const Edits& run, const Dumps& stored) {
   const Dumps now = DumpObjects();
   for (const auto& [key, dump] : now) {
@@ -1330,6 +1331,8 @@ void CheckCancelKeeps(const Edits& run, const Dumps& stored) {
   for (const auto& [key, dump] : stored) {
     if (now.contains(key)) continue;
     const CString name = LastPathPart(key);
+    // The save's temporary copy of a source that it deleted, kept for its next try
+    if (IsTempLogDevice(name)) continue;
     const ModelSet* set = const_cast<Edits&>(run).FindSet(name);
     const bool isEarly = (set && set->early) || run.m_earlyGone.contains(name);
     const bool isUsed = std::ranges::any_of(reg::SubKeysOf(kKeyLogNames), [&](const CString& p) {
