@@ -4,7 +4,11 @@
 #include "config/temp_sets.h"
 #include "config/values.h"
 #include "configuration.h"
+#include "pipe/requests.h"
+#include "q9ixatdx/q9ixatdx.h"
 #include "support/open_connections.h"
+#include "support/request_watch.h"
+#include "support/restricted_user.h"
 
 using testing::ElementsAre;
 
@@ -41,6 +45,33 @@ TEST_F(Internals, AnOwnerDeletesNoSetThatIsNoLongerOrNeverWasItsOwn) {
   }
   EXPECT_TRUE(reg::Exists(SetKey("WQSP_TEMP_LOG_DEVICE____254")));
   EXPECT_TRUE(reg::Exists(SetKey(reused)));
+}
+
+// A copy and an access point are made with marks of their own. One that cannot have them is taken
+// back: a failure leaves no object behind that the caller does not know of.
+TEST_F(Internals, ACreationWhoseMarkCannotBeWrittenLeavesNothing) {
+  const struct {
+    const char* what;
+    BYTE markRequest;
+    CString object, markedKey;
+    std::function<LONG()> create;
+  } cases[] = {
+      {"copy", ReqLogDeviceSetNdiValue, SetKey("Copy"), NdiKey("Copy"),
+       [] { return LogDeviceCopy("Card", "Copy"); }},
+      {"access point", ReqLogNameSetValue, PointKey("New"), PointKey("New"),
+       [] { return LogNameCreate("New"); }},
+  };
+  for (const auto& [what, markRequest, object, markedKey, create] : cases) {
+    SCOPED_TRACE(what);
+    std::optional<ProtectedKey> unwritable;
+    const RequestWatch watch([&](const SentRequest& request) {
+      if (request.code == markRequest && !unwritable)
+        unwritable.emplace(markedKey, Writers::kNobody);
+    });
+    EXPECT_EQ(create(), ERROR_ACCESS_DENIED);
+    unwritable.reset();
+    EXPECT_FALSE(reg::Exists(object));
+  }
 }
 
 TEST_F(Internals, OpenConnectionsAreCountedForEachKindOfObject) {
