@@ -9,12 +9,9 @@
 
 #include "base/resource_ids.h"
 #include "config/temp_sets.h"
-#include "framework/module.h"
-#include "panel/q9RegBuf.h"
 #include "pipe/requests.h"
-#include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
-#include "support/import_hook.h"
+#include "saving.h"
 #include "support/open_connections.h"
 #include "support/request_watch.h"
 #include "support/restricted_user.h"
@@ -25,14 +22,7 @@ using namespace plant;
 using testing::ElementsAre;
 using testing::FieldsAre;
 
-class Saving : public plant::Test {
- protected:
-  void Load() { ASSERT_EQ(buffer.WQSP_RegistryRead(), 0); }
-  LONG Save() { return buffer.RegistryWrite(failed); }
-
-  CRegBuffer buffer;
-  CString failed;
-};
+using Saving = SaveTest;
 
 // The same as another program's LogNameLock, which locks the access point's set too.
 void LockAccessPointAndItsSet(const char* logName) {
@@ -304,15 +294,6 @@ TEST_F(Saving, AfterAFailurePartWayTheNextSaveDoesTheRest) {
   EXPECT_EQ(Assignment("X"), "");
 }
 
-// Whether every access point of the configuration leads to a set that exists, or to none
-void ExpectEveryAccessPointOnASetOrNone() {
-  for (const CString& logName : reg::SubKeysOf(kKeyLogNames)) {
-    const CString logDevice = reg::Get(Point(logName), kValueLogDevice).value_or("");
-    EXPECT_TRUE(logDevice.IsEmpty() || reg::Exists(Set(logDevice)))
-        << logName.c_str() << " on the missing " << logDevice.c_str();
-  }
-}
-
 // A save may stop at any write. What it has written by then leads no access point to a set that is
 // gone, and the buffer knows what it has stored: Cancel keeps that, and the next OK does the rest.
 TEST_F(Saving, AStopAtAnyWriteLeavesEveryAccessPointOnASetAndTheBufferKnowingWhatIsStored) {
@@ -363,10 +344,7 @@ TEST_F(Saving, AStopAtAnyWriteLeavesEveryAccessPointOnASetAndTheBufferKnowingWha
   };
   for (const auto& [road, unwritable, steps, cancel, then, check] : cases) {
     SCOPED_TRACE(road);
-    reg::Erase(kKeyLogNames);
-    reg::Erase(kKeyLogDevices);
-    PutConfiguration();
-    Load();
+    Fresh();
     steps(buffer);
     {
       const ProtectedKey key(unwritable, Writers::kNobody);
@@ -374,12 +352,7 @@ TEST_F(Saving, AStopAtAnyWriteLeavesEveryAccessPointOnASetAndTheBufferKnowingWha
     }
     EXPECT_TRUE(EqualsNoCase(failed, LastPathPart(unwritable))) << failed.c_str();
     ExpectEveryAccessPointOnASetOrNone();
-    for (const CString& logDevice : buffer.LogDevices()) {
-      EXPECT_EQ(buffer.IsUnsavedCopy(logDevice), !reg::Exists(Set(logDevice))) << logDevice.c_str();
-    }
-    for (const CString& logName : buffer.LogNames()) {
-      EXPECT_EQ(buffer.IsUnsavedLogName(logName), !reg::Exists(Point(logName))) << logName.c_str();
-    }
+    ExpectTheBufferToKnowWhatIsStored(buffer);
     if (cancel) {
       buffer.RemoveAll();
     } else {
@@ -392,49 +365,6 @@ TEST_F(Saving, AStopAtAnyWriteLeavesEveryAccessPointOnASetAndTheBufferKnowingWha
     }
     ExpectEveryAccessPointOnASetOrNone();
     check();
-  }
-}
-
-// Another program locks Card just before the save's k-th request.
-int g_requests = 0;
-int g_lockAt = 0;
-
-BOOL WINAPI LockCardAtARequest(HANDLE file, const void* bytes, DWORD length, DWORD* written,
-                               OVERLAPPED* overlapped) {
-  if (++g_requests == g_lockAt) reg::Put(Ndi("Card"), kForeignLock);
-  // The hook is the program's own WriteFile now.
-  static const auto writeFile =
-      FindEntry<decltype(WriteFile)>(GetModuleHandleA("kernel32.dll"), "WriteFile");
-  return writeFile(file, bytes, length, written, overlapped);
-}
-
-// A lock that another program takes after the save has read it may be refused by a write: that
-// keeps the set and is told like a lock that was there before, and the rest is saved.
-TEST_F(Saving, ALockTakenWhileTheSaveRunsKeepsTheSetAndTheRestIsSaved) {
-  reg::Put(Set("Card"), {{"former", "x"}});
-  int requests = 0;
-  for (g_lockAt = 1; requests == 0 || g_lockAt <= requests; ++g_lockAt) {
-    SCOPED_TRACE(Format("locked before request %d", g_lockAt));
-    reg::Put(Ndi("Card"), {{kValueLockedByThread, ""}});
-    reg::Put(Set("Card"), {{"address", "1"}, {"former", "x"}});
-    reg::Put(Set("Card2"), {{"address", "2"}});
-    Load();
-    buffer.RegDeleteValue(LogDeviceKey("Card"), "former");
-    buffer.LogDeviceSetValue("Card", "address", "9");
-    buffer.LogDeviceSetValue("Card2", "address", "8");
-    g_requests = 0;
-    {
-      const ImportHook lock("WriteFile", LockCardAtARequest);
-      ASSERT_EQ(Save(), 0) << failed.c_str();
-    }
-    if (requests == 0) requests = g_requests;
-    EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
-    // A lock taken after the last of the set's own tests cannot hold it.
-    const bool kept = reg::Get(Set("Card"), "address") == "1";
-    EXPECT_EQ(buffer.KeptChangesOf("Card"), kept);
-    if (kept) {
-      EXPECT_EQ(reg::Get(Set("Card"), "former"), "x");
-    }
   }
 }
 

@@ -1,58 +1,19 @@
 // The save against the real server where it stops part-way, cannot read what it needs, or meets a
 // lock taken while it runs: what it and the next save leave; and the requests of an ordinary save.
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 #include "config/temp_sets.h"
-#include "framework/module.h"
-#include "panel/q9RegBuf.h"
-#include "plant.h"
 #include "q9ixatdx/q9ixatdx.h"
-#include "support/import_hook.h"
+#include "saving.h"
+#include "support/request_watch.h"
 #include "support/restricted_user.h"
 
 namespace {
 
 using namespace plant;
 
-class Stopping : public plant::Test {
- protected:
-  void Fresh() {
-    reg::Erase(kKeyLogNames);
-    reg::Erase(kKeyLogDevices);
-    PutConfiguration();
-    ASSERT_EQ(buffer.WQSP_RegistryRead(), 0);
-  }
-  LONG Save() { return buffer.RegistryWrite(failed); }
-
-  CRegBuffer buffer;
-  CString failed;
-};
-
-void ExpectEveryAccessPointOnASetOrNone() {
-  for (const CString& logName : reg::SubKeysOf(kKeyLogNames)) {
-    const CString logDevice = reg::Get(Point(logName), kValueLogDevice).value_or("");
-    EXPECT_TRUE(logDevice.IsEmpty() || reg::Exists(Set(logDevice)))
-        << logName.c_str() << " on the missing " << logDevice.c_str();
-  }
-}
-
-// A name that the configuration held at the load may still be that object's while the buffer's
-// object of that name is a new one: only a new name tells both ways.
-void ExpectTheBufferToKnowWhatIsStored(const CRegBuffer& buffer) {
-  const auto wasLoaded = [](const CString& name) {
-    return IsOneOf(name, {"Card", "Card2", "Modem", "Q9ONLINE", "MONITOR"});
-  };
-  for (const CString& logDevice : buffer.LogDevices()) {
-    if (buffer.IsUnsavedCopy(logDevice) && wasLoaded(logDevice)) continue;
-    EXPECT_EQ(buffer.IsUnsavedCopy(logDevice), !reg::Exists(Set(logDevice))) << logDevice.c_str();
-  }
-  for (const CString& logName : buffer.LogNames()) {
-    if (buffer.IsUnsavedLogName(logName) && wasLoaded(logName)) continue;
-    EXPECT_EQ(buffer.IsUnsavedLogName(logName), !reg::Exists(Point(logName))) << logName.c_str();
-  }
-}
+using Stopping = SaveTest;
 
 // What the user is told, by object and reason
 CStringList Notes(const CRegBuffer& saved) {
@@ -251,16 +212,6 @@ TEST_F(Stopping, AStoppedSaveRepeatedStoresWhatAnUnbrokenOneStores) {
 
 // ---- Requests of an ordinary save ----
 
-int g_requests = 0;
-
-BOOL WINAPI CountRequest(HANDLE file, const void* bytes, DWORD length, DWORD* written,
-                         OVERLAPPED* overlapped) {
-  ++g_requests;
-  static const auto writeFile =
-      FindEntry<decltype(WriteFile)>(GetModuleHandleA("kernel32.dll"), "WriteFile");
-  return writeFile(file, bytes, length, written, overlapped);
-}
-
 TEST_F(Stopping, AnOrdinarySaveSendsFewRequests) {
   const struct {
     const char* road;
@@ -277,13 +228,12 @@ TEST_F(Stopping, AnOrdinarySaveSendsFewRequests) {
     SCOPED_TRACE(road);
     Fresh();
     steps(buffer);
-    g_requests = 0;
+    int sent = 0;
     {
-      const ImportHook count("WriteFile", CountRequest);
+      const RequestWatch count([&](const SentRequest&) { ++sent; });
       ASSERT_EQ(Save(), 0) << failed.c_str();
     }
-    std::printf("%s: %d requests\n", road, g_requests);
-    EXPECT_EQ(g_requests, requests);
+    EXPECT_EQ(sent, requests);
   }
 }
 
@@ -305,45 +255,71 @@ TEST_F(Stopping, AnAccessPointWhoseSetCannotBeReadIsNotLeftOnADeletedSet) {
     SetAccess(Point(logName), kUnreadable);
     const LONG result = Save();
     SetAccess(Point(logName), kEveryone);
-    std::printf("%s: the save gave %ld, %s is on '%s', Card2 %s\n", road, result, logName,
-                Assignment(logName).c_str(), reg::Exists(Set("Card2")) ? "stays" : "is gone");
+    // The user is told that not all was saved, and Card2 stays under it.
+    EXPECT_NE(result, ERROR_SUCCESS);
+    EXPECT_EQ(failed, logName);
+    EXPECT_EQ(Assignment(logName), "Card2");
     ExpectEveryAccessPointOnASetOrNone();
   }
 }
 
-int g_lockAt = 0;
-
-BOOL WINAPI LockCard2AtARequest(HANDLE file, const void* bytes, DWORD length, DWORD* written,
-                                OVERLAPPED* overlapped) {
-  // A set that is gone has nothing to lock.
-  if (++g_requests == g_lockAt && reg::Exists(Set("Card2"))) reg::Put(Ndi("Card2"), kForeignLock);
-  static const auto writeFile =
-      FindEntry<decltype(WriteFile)>(GetModuleHandleA("kernel32.dll"), "WriteFile");
-  return writeFile(file, bytes, length, written, overlapped);
-}
-
-// Another program locks a set that the user deletes at any request of the save: the set stays
-// with the access points that had it, or goes and leaves them none, and the rest is saved.
-TEST_F(Stopping, ALockTakenWhileTheSaveRunsOnASetThatTheUserDeletes) {
-  int requests = 0;
-  for (g_lockAt = 1; requests == 0 || g_lockAt <= requests; ++g_lockAt) {
-    SCOPED_TRACE(Format("locked before request %d", g_lockAt));
-    Fresh();
-    reg::Put(Point("OTHER"), {{"LogDevice", "Card2"}});
-    buffer.LogDeviceDelete("Card2");
-    buffer.LogNameMapLogDevice("Q9ONLINE", "Modem");
-    g_requests = 0;
-    {
-      const ImportHook lock("WriteFile", LockCard2AtARequest);
-      ASSERT_EQ(Save(), 0) << failed.c_str();
-    }
-    if (requests == 0) requests = g_requests;
-    ExpectEveryAccessPointOnASetOrNone();
-    EXPECT_EQ(Assignment("Q9ONLINE"), "Modem");
-    const bool kept = reg::Exists(Set("Card2"));
-    EXPECT_EQ(buffer.KeptObjects().size(), kept ? 1u : 0u);
-    for (const char* logName : {"MONITOR", "OTHER"}) {
-      EXPECT_EQ(Assignment(logName), kept ? "Card2" : "") << logName;
+// Another program locks a set just before each request of the save in turn. A lock that comes
+// before the save's last test of the set holds it, and is told; one after it comes too late. The
+// save ends with 0 either way, and the rest is saved.
+TEST_F(Stopping, ALockTakenAtAnyRequestOfTheSaveHoldsItsSetOrComesTooLate) {
+  const struct {
+    const char* road;
+    const char* locked;
+    std::function<void(CRegBuffer&)> steps;
+    std::function<void(const CRegBuffer&)> check;
+  } cases[] = {
+      {"Card's values edited, one of them deleted, which tests the lock again", "Card",
+       [](CRegBuffer& edited) {
+         reg::Put(Set("Card"), {{"former", "x"}});
+         edited.RegDeleteValue(LogDeviceKey("Card"), "former");
+         edited.LogDeviceSetValue("Card", "address", "9");
+         edited.LogDeviceSetValue("Card2", "address", "8");
+       },
+       [](const CRegBuffer& saved) {
+         const bool kept = reg::Get(Set("Card"), "address") == "1";
+         EXPECT_EQ(saved.KeptChangesOf("Card"), kept);
+         if (kept) {
+           EXPECT_EQ(reg::Get(Set("Card"), "former"), "x");
+         }
+         EXPECT_EQ(reg::Get(Set("Card2"), "address"), "8");
+       }},
+      {"Card2 deleted, with OTHER on it that the buffer never loaded", "Card2",
+       [](CRegBuffer& edited) {
+         reg::Put(Point("OTHER"), {{"LogDevice", "Card2"}});
+         edited.LogDeviceDelete("Card2");
+         edited.LogNameMapLogDevice("Q9ONLINE", "Modem");
+       },
+       [](const CRegBuffer& saved) {
+         const bool kept = reg::Exists(Set("Card2"));
+         EXPECT_EQ(saved.KeptObjects().size(), kept ? 1u : 0u);
+         for (const char* logName : {"MONITOR", "OTHER"}) {
+           EXPECT_EQ(Assignment(logName), kept ? "Card2" : "") << logName;
+         }
+         EXPECT_EQ(Assignment("Q9ONLINE"), "Modem");
+       }},
+  };
+  for (const auto& [road, locked, steps, check] : cases) {
+    SCOPED_TRACE(road);
+    for (int lockAt = 1, requests = 0; requests == 0 || lockAt <= requests; ++lockAt) {
+      SCOPED_TRACE(Format("locked before request %d", lockAt));
+      Fresh();
+      steps(buffer);
+      int sent = 0;
+      {
+        // A set that is gone has nothing to lock.
+        const RequestWatch lock([&](const SentRequest&) {
+          if (++sent == lockAt && reg::Exists(Set(locked))) reg::Put(Ndi(locked), kForeignLock);
+        });
+        ASSERT_EQ(Save(), 0) << failed.c_str();
+      }
+      if (requests == 0) requests = sent;
+      ExpectEveryAccessPointOnASetOrNone();
+      check(buffer);
     }
   }
 }
