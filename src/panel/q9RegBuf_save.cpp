@@ -194,6 +194,7 @@ class CRegBuffer::Save {
   // Whether a write that found no object met one that another program has deleted since the
   // load: the user's changes of it are then told and dropped. `exists` asks the configuration.
   bool IsDeletedMeanwhile(LONG result, const CString& object, const std::function<LONG()>& exists);
+  void TellLost(const CString& object);
   LONG Exists(const CString& logDevice);
   void CommitAssignments(bool succeeded);
   // Records in the buffer a value that the configuration holds as it is now.
@@ -675,8 +676,13 @@ LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
 bool CRegBuffer::Save::IsDeletedMeanwhile(LONG result, const CString& object,
                                           const std::function<LONG()>& exists) {
   if (result != WQSP_ERR_KEY_NOT_FOUND || exists() != WQSP_ERR_KEY_NOT_FOUND) return false;
-  m_buffer.m_kept.push_back({.name = object, .reason = result, .why = IDS_VALUES_LOST_DELETED});
+  TellLost(object);
   return true;
+}
+
+void CRegBuffer::Save::TellLost(const CString& object) {
+  m_buffer.m_kept.push_back(
+      {.name = object, .reason = WQSP_ERR_KEY_NOT_FOUND, .why = IDS_VALUES_LOST_DELETED});
 }
 
 // Another program may have deleted a set that an access point is to have, or had.
@@ -709,11 +715,15 @@ LONG CRegBuffer::Save::FindTargets(CString& failed) {
 // access point that does not end on the set that the user gave it is told. This needs the marks
 // that the writing of the access points clears.
 // Every new copy that is not made has been dropped by now, with its reason.
-// One that another program has deleted is told with the writes, and keeps nothing.
+// One that another program has deleted keeps nothing, and the user's changes of it are lost.
 LONG CRegBuffer::Save::Tell(CString&) {
   for (const CString& logName : m_buffer.LogNames()) {
-    if (!IsWritten(logName) || m_absent.contains(logName)) continue;
+    if (!IsWritten(logName)) continue;
     const CRegKey& key = Key(LogNameKey(logName));
+    if (m_absent.contains(logName)) {
+      if (Changes(key) || HasMarks(&key, true)) TellLost(logName);
+      continue;
+    }
     const bool isOrphan = m_orphans.contains(logName);
     if (!Changes(key) && !isOrphan && !m_pins.contains(logName)) continue;
     const Target final = Final(logName);
@@ -752,7 +762,7 @@ LONG CRegBuffer::Save::Tell(CString&) {
 // access point that does not end on what the buffer gives it keeps its stored set, or gets none.
 LONG CRegBuffer::Save::WriteLogNames(CString& failed) {
   for (const CString& logName : m_buffer.LogNames()) {
-    if (!IsWritten(logName)) continue;
+    if (!IsWritten(logName) || m_absent.contains(logName)) continue;
     CRegKey* key = m_buffer.M_Find(LogNameKey(logName));
     const bool isOrphan = m_orphans.contains(logName);
     const bool assigns = Changes(*key);
