@@ -80,4 +80,35 @@ TEST_F(MadeObjects, AnAccessPointThatAStoppedSaveMadeCanBeDeletedAfterCancel) {
   EXPECT_FALSE(reg::Exists(Point("NEW"))) << "NEW can never be deleted";
 }
 
+// The user deletes Card2, which another program has locked: MONITOR leaves it for the deletion,
+// which is refused, and the save stops at the write that gives Card2 back to MONITOR. Card2 stays
+// either way, and so must MONITOR's claim on it, whether Cancel or OK follows.
+TEST_F(MadeObjects, AnAccessPointKeepsALockedSetThatItCouldNotBeGivenBack) {
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "Cancel" : "OK again");
+    Fresh();
+    reg::Put(Ndi("Card2"), kForeignLock);
+    buffer.LogDeviceDelete("Card2");
+    {
+      int writes = 0;
+      std::optional<ProtectedKey> unwritable;
+      const RequestWatch watch([&](const SentRequest& request) {
+        if (request.code == ReqLogNameSetValue && request.first == "MONITOR" && ++writes == 2) {
+          unwritable.emplace(Point("MONITOR"), Writers::kNobody);
+        }
+      });
+      ASSERT_NE(Save(), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(failed, "MONITOR");
+    ASSERT_TRUE(reg::Exists(Set("Card2")));
+    ExpectEveryAccessPointOnASetOrNone();
+    if (cancel) {
+      buffer.RemoveAll();
+    } else {
+      ASSERT_EQ(Save(), 0) << failed.c_str();
+    }
+    EXPECT_EQ(Assignment("MONITOR"), "Card2") << "MONITOR lost the set that stays";
+  }
+}
+
 }  // namespace
