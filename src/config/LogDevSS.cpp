@@ -21,6 +21,10 @@ LONG CopyBareLogDevice(const char* from, const char* to) {
   return ServerExchange(ReqLogDeviceCopy, kExportReply).Put(from, to).Take();
 }
 
+LONG DeleteBareLogDevice(const char* logDevice) {
+  return ServerExchange(ReqLogDeviceDel).Put(logDevice, 0UL).Take();
+}
+
 LONG LogDeviceCopy(const char* from, const char* to) {
   TraceCall trace("from=%s to=%s", from, to);
   if (IsEmpty(from) || IsEmpty(to)) return trace.Result(ERROR_INVALID_PARAMETER);
@@ -30,7 +34,7 @@ LONG LogDeviceCopy(const char* from, const char* to) {
   // that cannot be marked so is taken back, so that a failure leaves no copy.
   LONG marked = WQSP_LogDeviceSetNdi(to, kValueEnableDelete, kTrue);
   if (marked == ERROR_SUCCESS) marked = WQSP_LogDeviceSetNdi(to, kValueHidden, kFalse);
-  if (marked != ERROR_SUCCESS) (void)ServerExchange(ReqLogDeviceDel).Put(to, 0UL).Take();
+  if (marked != ERROR_SUCCESS) DeleteBareLogDevice(to);
   return trace.Result(marked);
 }
 
@@ -39,5 +43,5 @@ LONG LogDeviceDel(const char* logDevice) {
   // As a key path, the empty name would stand for all sets.
   if (IsEmpty(logDevice)) return trace.Result(ERROR_INVALID_PARAMETER);
   if (const LONG refusal = CheckLogDeviceLock(logDevice)) return trace.Result(refusal);
-  return trace.Result(ServerExchange(ReqLogDeviceDel).Put(logDevice, 0UL).Take());
+  return trace.Result(DeleteBareLogDevice(logDevice));
 }

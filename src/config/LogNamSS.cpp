@@ -46,6 +46,10 @@ LONG CreateBareLogName(const char* logName) {
   return ServerExchange(ReqLogNameCreate).Put(logName).Take();
 }
 
+LONG DeleteBareLogName(const char* logName) {
+  return ServerExchange(ReqLogNameDel).Put(logName).Take();
+}
+
 LONG LogNameCreate(const char* logName) {
   TraceCall trace("logName=%s", logName);
   if (!logName) return trace.Result(ERROR_INVALID_PARAMETER);
@@ -53,7 +57,7 @@ LONG LogNameCreate(const char* logName) {
   // Without its mark it could never be deleted, so one that cannot be marked is taken back, and a
   // failure leaves no access point.
   const LONG marked = LogNameSetValue(logName, kValueEnableDelete, kTrue);
-  if (marked != ERROR_SUCCESS) (void)ServerExchange(ReqLogNameDel).Put(logName).Take();
+  if (marked != ERROR_SUCCESS) DeleteBareLogName(logName);
   return trace.Result(marked);
 }
 
@@ -61,7 +65,7 @@ LONG LogNameDel(const char* logName) {
   TraceCall trace("logName=%s", logName);
   if (IsEmpty(logName)) return trace.Result(ERROR_INVALID_PARAMETER);
   if (const LONG refusal = CheckDeletable(logName)) return trace.Result(refusal);
-  return trace.Result(ServerExchange(ReqLogNameDel).Put(logName).Take());
+  return trace.Result(DeleteBareLogName(logName));
 }
 
 LONG LogNameGetLogDevice(const char* logName, char* buffer, DWORD* size) {

@@ -122,7 +122,8 @@ class CRegBuffer {
 
   BOOL HasRegistryChanged() const;
 
-  // Drops all keys and edits, and deletes the sets that only StoreCopyEarly has stored.
+  // Drops all keys and edits, and deletes the sets that only StoreCopyEarly has stored. Access
+  // points that a stopped save took off a set that is still there get it back.
   void RemoveAll();
 
   bool m_bEdited = false;    // changed since the last load or save

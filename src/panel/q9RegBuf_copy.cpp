@@ -71,6 +71,17 @@ LONG CRegBuffer::StoreCopyEarly(const CString& logDevice) {
 
 void CRegBuffer::RemoveAll() {
   for (const CString& logDevice : m_earlyLogDevices) LogDeviceDel(logDevice);
+  // A save that stopped may have taken access points off a set for a deletion that never came:
+  // they get it back, where they have none still and the set is there.
+  for (const auto& [logName, logDevice] : m_leftLogDevices) {
+    CString now;
+    const LONG read = WQSP_LogNameGetValue(logName, kValueLogDevice, now);
+    const LONG exists = LogDeviceExists(logDevice, 0);
+    if ((read == ERROR_SUCCESS || read == ERROR_FILE_NOT_FOUND) && now.IsEmpty() &&
+        (exists == ERROR_SUCCESS || exists == WQSP_ERR_KEY_EXISTS)) {
+      ::LogNameSetValue(logName, kValueLogDevice, logDevice);
+    }
+  }
   m_earlyLogDevices.clear();
   m_storedLogDevices.clear();
   m_storedLogNames.clear();

@@ -22,11 +22,12 @@
 //
 // The save may stop at any write: a key that cannot be written, a server that has ended. So the
 // order of the writes keeps the configuration sound at each of them: no access point leads to a
-// set that does not exist. Access points are deleted first; copies are made before any access
-// point is given them, and new access points before their values; each set that goes is left by
-// its access points just before it is deleted, and given back to them at once if it stays after
-// all; the assignments come last. What a stopped save has written is what the buffer then holds as
-// stored, and the next save does the rest.
+// set that does not exist. Access points are deleted first; copies are made, each with its own
+// marks at once, before any access point is given them, and new access points with theirs; each
+// set that goes is left by its access points just before it is deleted, unless another program
+// has locked it, and given back to them at once if it stays after all; the assignments come last.
+// What a stopped save has written is what the buffer then holds as stored, and the next save does
+// the rest.
 #include <algorithm>
 #include <functional>
 
@@ -480,10 +481,11 @@ LONG CRegBuffer::Save::PinIfHeld(const CString& logName) {
   return ERROR_SUCCESS;
 }
 
-// The copy is made in one request, so that the save knows whether it exists; its marks are among
-// the copy's values in the buffer, which the save writes with the other sets' values. A temporary
-// copy of its source holds the source as the first save that made it found it, also where that
-// save stopped after the source had gone.
+// The copy is made in one request, so that the save knows whether it exists, and its NDI values
+// follow at once: among them are the marks that make it the user's, without which it would stand
+// in the configuration as its source's, perhaps one that may not be deleted. A copy that cannot
+// have them is taken back. A temporary copy of its source holds the source as the first save that
+// made it found it, also where that save stopped after the source had gone.
 LONG CRegBuffer::Save::MakeCopy(const CString& logDevice) {
   CString source = Key(LogDeviceKey(logDevice)).m_sCopyOf;
   if (const auto copy = m_buffer.m_sourceCopies.find(source);
@@ -492,9 +494,14 @@ LONG CRegBuffer::Save::MakeCopy(const CString& logDevice) {
   }
   const LONG result = Wrote(CopyBareLogDevice(source, logDevice));
   if (result == ERROR_SUCCESS) {
-    m_madeCopies.insert(logDevice);
     m_buffer.LogDeviceDelSubValue(logDevice, kValueCopyFromLogDevice);
-  } else if (result == WQSP_ERR_KEY_EXISTS) {
+    const LONG marked = Write(m_buffer.M_Find(NdiKey(logDevice)), kNdiValues, logDevice);
+    if (marked == ERROR_SUCCESS || DeleteBareLogDevice(logDevice) != ERROR_SUCCESS) {
+      m_madeCopies.insert(logDevice);
+    }
+    return marked;
+  }
+  if (result == WQSP_ERR_KEY_EXISTS) {
     DropCopy(logDevice, result, IDS_NOT_MADE_TAKEN);
   } else if (result == WQSP_ERR_KEY_NOT_FOUND) {
     DropCopy(logDevice, result, IDS_NOT_MADE_NO_SOURCE);
@@ -536,29 +543,34 @@ LONG CRegBuffer::Save::CopySourcesThatAreToGo(CString& failed) {
   return ERROR_SUCCESS;
 }
 
-// A set goes once no access point has it. If it stays after all, they get it back at once, and the
-// assignments at the end move them on as the plan says.
+// A set goes once no access point has it. One that another program has locked stays, and its
+// access points need not leave it; if it stays after all, by a lock taken since, they get it back
+// at once, and the assignments at the end move them on as the plan says.
 LONG CRegBuffer::Save::DeleteLogDevices(CString& failed) {
   for (const CString& logDevice : m_buffer.m_storedLogDevices) {
     if (!IsDeletedByUser(logDevice) || IsKept(logDevice)) continue;
     CStringList left;
-    LONG result = LeaveSet(logDevice, left, failed);
+    CString stopped = logDevice;
+    LONG result = CheckLogDeviceLock(logDevice);
+    if (result == ERROR_SUCCESS) result = LeaveSet(logDevice, left, stopped);
     if (result == ERROR_SUCCESS) {
       result = Wrote(LogDeviceDel(logDevice));
       if (result == ERROR_SUCCESS || result == WQSP_ERR_KEY_NOT_FOUND) {
         m_deletedLogDevices.insert(logDevice);
         continue;
       }
-      if (KeepsTheObject(result)) {
-        Keep(m_keptSets, logDevice, result, IDS_NOT_DELETED_LOCKED);
-        result = ERROR_SUCCESS;
-      } else {
-        failed = logDevice;
-      }
+      stopped = logDevice;
+    }
+    if (KeepsTheObject(result)) {
+      Keep(m_keptSets, logDevice, result, IDS_NOT_DELETED_LOCKED);
+      result = ERROR_SUCCESS;
     }
     CString notBack;
     const LONG back = GiveBack(logDevice, left, notBack);
-    if (result) return result;
+    if (result) {
+      failed = stopped;
+      return result;
+    }
     if (back) {
       failed = notBack;
       return back;
@@ -588,7 +600,9 @@ LONG CRegBuffer::Save::LeaveSet(const CString& logDevice, CStringList& left, CSt
 LONG CRegBuffer::Save::GiveBack(const CString& logDevice, const CStringList& left,
                                 CString& failed) {
   for (const CString& logName : left) {
-    if (const LONG result = Assign(logName, {logDevice}, false)) {
+    const LONG result = Assign(logName, {logDevice}, false);
+    // Another program may have deleted it since.
+    if (result != ERROR_SUCCESS && result != WQSP_ERR_KEY_NOT_FOUND) {
       failed = logName;
       return result;
     }
@@ -619,17 +633,20 @@ LONG CRegBuffer::Save::CreateLogNames(CString& failed) {
       continue;
     }
     // Made in one request, so that the save knows whether it exists; its own values follow at once,
-    // among them the mark that it may be deleted, without which no later save could delete it.
+    // among them the mark that it may be deleted, without which it could never be deleted. One that
+    // cannot have them is taken back.
     LONG result = Wrote(CreateBareLogName(logName));
     if (result == WQSP_ERR_KEY_EXISTS) {
       DropLogName(logName, result, IDS_NOT_MADE_TAKEN);
       continue;
     }
     if (result == ERROR_SUCCESS) {
-      m_madeLogNames.insert(logName);
-      m_storedSets[logName] = "";
       result = Write(m_buffer.M_Find(LogNameKey(logName)), kLogNameValues, logName,
                      {kValueLogDevice, kValueCpType});
+      if (result == ERROR_SUCCESS || DeleteBareLogName(logName) != ERROR_SUCCESS) {
+        m_madeLogNames.insert(logName);
+        m_storedSets[logName] = "";
+      }
     }
     if (result != ERROR_SUCCESS) {
       failed = logName;
@@ -652,7 +669,8 @@ LONG CRegBuffer::Save::WriteLogDevices(CString& failed) {
     LONG result = isMade ? ERROR_SUCCESS : CheckLogDeviceLock(logDevice);
     if (!result) result = Write(key, kLogDeviceValues, logDevice);
     if (!result) result = Write(ndi, kNdiValues, logDevice);
-    // Also a lock that another program has taken since the test, which a write refuses.
+    // Also a lock that another program has taken since the test, which a deletion of a value
+    // refuses, as it tests the lock again. The other writes test none.
     if (KeepsTheObject(result)) {
       // The board state that the panel refreshes is no edit of the user's, and needs no word.
       if (HasMarks(key, true) || HasMarks(ndi, true)) {

@@ -80,22 +80,22 @@ TEST_F(MadeObjects, AnAccessPointThatAStoppedSaveMadeCanBeDeletedAfterCancel) {
   EXPECT_FALSE(reg::Exists(Point("NEW"))) << "NEW can never be deleted";
 }
 
-// The user deletes Card2, which another program has locked: MONITOR leaves it for the deletion,
-// which is refused, and the save stops at the write that gives Card2 back to MONITOR. Card2 stays
-// either way, and so must MONITOR's claim on it, whether Cancel or OK follows.
+// The user deletes Card2, which another program locks only after the save has tested it: MONITOR
+// leaves it for the deletion, which is refused, and the save stops at the write that gives Card2
+// back to MONITOR. Card2 stays, and so must MONITOR's claim on it, whether Cancel or OK follows. A
+// lock that is there before the save keeps MONITOR where it is, and writes nothing of it.
 TEST_F(MadeObjects, AnAccessPointKeepsALockedSetThatItCouldNotBeGivenBack) {
   for (const bool cancel : {true, false}) {
     SCOPED_TRACE(cancel ? "Cancel" : "OK again");
     Fresh();
-    reg::Put(Ndi("Card2"), kForeignLock);
     buffer.LogDeviceDelete("Card2");
     {
       int writes = 0;
       std::optional<ProtectedKey> unwritable;
       const RequestWatch watch([&](const SentRequest& request) {
-        if (request.code == ReqLogNameSetValue && request.first == "MONITOR" && ++writes == 2) {
-          unwritable.emplace(Point("MONITOR"), Writers::kNobody);
-        }
+        if (request.code != ReqLogNameSetValue || request.first != "MONITOR") return;
+        if (++writes == 1) reg::Put(Ndi("Card2"), kForeignLock);
+        if (writes == 2) unwritable.emplace(Point("MONITOR"), Writers::kNobody);
       });
       ASSERT_NE(Save(), ERROR_SUCCESS);
     }
@@ -109,6 +109,19 @@ TEST_F(MadeObjects, AnAccessPointKeepsALockedSetThatItCouldNotBeGivenBack) {
     }
     EXPECT_EQ(Assignment("MONITOR"), "Card2") << "MONITOR lost the set that stays";
   }
+
+  Fresh();
+  reg::Put(Ndi("Card2"), kForeignLock);
+  buffer.LogDeviceDelete("Card2");
+  int writes = 0;
+  {
+    const RequestWatch watch([&](const SentRequest& request) {
+      writes += request.code == ReqLogNameSetValue && request.first == "MONITOR";
+    });
+    ASSERT_EQ(Save(), 0) << failed.c_str();
+  }
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(Assignment("MONITOR"), "Card2");
 }
 
 }  // namespace
