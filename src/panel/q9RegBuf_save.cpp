@@ -186,6 +186,9 @@ class CRegBuffer::Save {
   LONG WriteLogNames(CString& failed);
 
   LONG MakeCopy(const CString& logDevice);
+  // Whether an object that the save has just made stays: its own values could be written, or it
+  // could not be taken back. Only then does it count as something saved.
+  bool StaysMade(LONG written, LONG (*takeBack)(const char*), const CString& name);
   // The access points that have the set leave it, or get it back; `left` names them.
   LONG LeaveSet(const CString& logDevice, CStringList& left, CString& failed);
   LONG GiveBack(const CString& logDevice, const CStringList& left, CString& failed);
@@ -481,6 +484,12 @@ LONG CRegBuffer::Save::PinIfHeld(const CString& logName) {
   return ERROR_SUCCESS;
 }
 
+bool CRegBuffer::Save::StaysMade(LONG written, LONG (*takeBack)(const char*), const CString& name) {
+  const bool stays = written == ERROR_SUCCESS || takeBack(name) != ERROR_SUCCESS;
+  if (stays) m_buffer.m_bSavedAnything = true;
+  return stays;
+}
+
 // The copy is made in one request, so that the save knows whether it exists, and its NDI values
 // follow at once: among them are the marks that make it the user's, without which it would stand
 // in the configuration as its source's, perhaps one that may not be deleted. A copy that cannot
@@ -492,13 +501,11 @@ LONG CRegBuffer::Save::MakeCopy(const CString& logDevice) {
       copy != m_buffer.m_sourceCopies.end() && !copy->second.Name().IsEmpty()) {
     source = copy->second.Name();
   }
-  const LONG result = Wrote(CopyBareLogDevice(source, logDevice));
+  const LONG result = CopyBareLogDevice(source, logDevice);
   if (result == ERROR_SUCCESS) {
     m_buffer.LogDeviceDelSubValue(logDevice, kValueCopyFromLogDevice);
     const LONG marked = Write(m_buffer.M_Find(NdiKey(logDevice)), kNdiValues, logDevice);
-    if (marked == ERROR_SUCCESS || DeleteBareLogDevice(logDevice) != ERROR_SUCCESS) {
-      m_madeCopies.insert(logDevice);
-    }
+    if (StaysMade(marked, DeleteBareLogDevice, logDevice)) m_madeCopies.insert(logDevice);
     return marked;
   }
   if (result == WQSP_ERR_KEY_EXISTS) {
@@ -635,7 +642,7 @@ LONG CRegBuffer::Save::CreateLogNames(CString& failed) {
     // Made in one request, so that the save knows whether it exists; its own values follow at once,
     // among them the mark that it may be deleted, without which it could never be deleted. One that
     // cannot have them is taken back.
-    LONG result = Wrote(CreateBareLogName(logName));
+    LONG result = CreateBareLogName(logName);
     if (result == WQSP_ERR_KEY_EXISTS) {
       DropLogName(logName, result, IDS_NOT_MADE_TAKEN);
       continue;
@@ -643,7 +650,7 @@ LONG CRegBuffer::Save::CreateLogNames(CString& failed) {
     if (result == ERROR_SUCCESS) {
       result = Write(m_buffer.M_Find(LogNameKey(logName)), kLogNameValues, logName,
                      {kValueLogDevice, kValueCpType});
-      if (result == ERROR_SUCCESS || DeleteBareLogName(logName) != ERROR_SUCCESS) {
+      if (StaysMade(result, DeleteBareLogName, logName)) {
         m_madeLogNames.insert(logName);
         m_storedSets[logName] = "";
       }
